@@ -1,0 +1,84 @@
+#include "platform/Connection.h"
+
+#include "platform/DbError.h"
+#include "platform/Statement.h"
+
+#include <sqlite3.h>
+
+namespace {
+constexpr int BusyTimeoutMs = 5000;
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open(const QString &path, Mode mode)
+{
+    close();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (mode == Mode::CreateNew)
+        flags |= SQLITE_OPEN_CREATE;
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int number = db ? sqlite3_extended_errcode(db) : rc;
+        sqlite3_close(db);
+        throw DbError(number, text);
+    }
+    db_ = db;
+    path_ = path;
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    try {
+        // Reading the schema once makes a file that is not a database fail now.
+        execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+        execute(QStringLiteral("PRAGMA synchronous=FULL"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::close()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void Connection::execute(const QString &sql)
+{
+    Statement statement(handle(), sql);
+    statement.execute();
+}
+
+sqlite3 *Connection::handle() const
+{
+    if (!db_)
+        throw DbError(DbError::NotAllowed, QStringLiteral("数据库连接未打开"));
+    return db_;
+}
+
+WriteTransaction::WriteTransaction(Connection &connection) : connection_(connection)
+{
+    // IMMEDIATE takes the write lock now, so a busy file waits here instead
+    // of failing halfway through the write.
+    connection_.execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+WriteTransaction::~WriteTransaction()
+{
+    if (!done_)
+        sqlite3_exec(connection_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void WriteTransaction::commit()
+{
+    connection_.execute(QStringLiteral("COMMIT"));
+    done_ = true;
+}

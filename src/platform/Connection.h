@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+
+// The one connection to a database file. The program opens an existing
+// file only; creating one is the database tool's job.
+class Connection {
+public:
+    enum class Mode { OpenExisting, CreateNew };
+
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Throws DbError with the engine's number and text when the file is
+    // missing, unreadable or not a database.
+    void open(const QString &path, Mode mode = Mode::OpenExisting);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const QString &path() const { return path_; }
+
+    void execute(const QString &sql);
+    sqlite3 *handle() const;
+
+private:
+    sqlite3 *db_ = nullptr;
+    QString path_;
+};
+
+// A write is one transaction: rolled back unless commit() was reached, so a
+// refused store leaves nothing half-written.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(Connection &connection);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+    void commit();
+
+private:
+    Connection &connection_;
+    bool done_ = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+
+// A failure of the database layer: the number the windows test and the
+// engine's own text, which the windows show to the operator.
+class DbError : public std::runtime_error {
+public:
+    // The engine refused a value: a repeated key, or an empty required value.
+    static constexpr std::int32_t ValueRefused = static_cast<std::int32_t>(0x80040E21);
+    // A text that is not a number was written into a numeric column.
+    static constexpr std::int32_t TypeMismatch = static_cast<std::int32_t>(0x80020005);
+    // The current row is a deleted row, or there is no current row.
+    static constexpr std::int32_t NoCurrentRow = static_cast<std::int32_t>(0x800A0BCD);
+    // A column name or position that the recordset does not have.
+    static constexpr std::int32_t NoSuchField = static_cast<std::int32_t>(0x800A0CC1);
+    // An operation that the recordset's state does not allow.
+    static constexpr std::int32_t NotAllowed = static_cast<std::int32_t>(0x800A0E79);
+
+    DbError(std::int32_t number, const QString &text);
+
+    std::int32_t number() const { return number_; }
+    const QString &text() const { return text_; }
+
+private:
+    std::int32_t number_;
+    QString text_;
+};

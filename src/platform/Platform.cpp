@@ -1,0 +1,59 @@
+#include "platform/Platform.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <cstdlib>
+
+namespace {
+
+PlatformStandIns &StandIns()
+{
+    static PlatformStandIns standIns;
+    return standIns;
+}
+
+} // namespace
+
+void EndProgram(int status)
+{
+    if (StandIns().endProgram) {
+        StandIns().endProgram(status);
+        return;
+    }
+    std::_Exit(status);
+}
+
+QDate Today()
+{
+    return Now().date();
+}
+
+QDateTime Now()
+{
+    if (StandIns().now)
+        return StandIns().now();
+    return QDateTime::currentDateTime();
+}
+
+QString ApplicationFolder()
+{
+    if (StandIns().applicationFolder)
+        return StandIns().applicationFolder();
+    return QCoreApplication::applicationDirPath();
+}
+
+void SetPlatformStandIns(PlatformStandIns standIns)
+{
+    StandIns() = std::move(standIns);
+}
+
+void RegisterFontSubstitutions()
+{
+    const QStringList sans{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
+                           QStringLiteral("WenQuanYi Micro Hei")};
+    const QStringList serif{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Serif SC"),
+                            QStringLiteral("Noto Sans CJK SC")};
+    QFont::insertSubstitutions(QStringLiteral("宋体"), sans);
+    QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), serif);
+    QFont::insertSubstitutions(QStringLiteral("华文行楷"), serif);
+}

@@ -1,0 +1,465 @@
+#include "platform/Recordset.h"
+
+#include "platform/Connection.h"
+#include "platform/DbError.h"
+#include "platform/NumberGrammar.h"
+#include "platform/Statement.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <map>
+#include <sqlite3.h>
+
+namespace {
+
+QString Quote(const QString &identifier)
+{
+    QString quoted = identifier;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+[[noreturn]] void ThrowNoCurrentRow()
+{
+    throw DbError(DbError::NoCurrentRow, QStringLiteral("当前记录不存在或已被删除"));
+}
+
+struct Column {
+    QString name;
+    bool numeric = false;
+};
+
+} // namespace
+
+RecordSource RecordSource::Table(const QString &table)
+{
+    return RecordSource{table, {}, {}, {}, {}};
+}
+
+RecordSource RecordSource::Query(const QString &table, const QStringList &columns, const QString &where,
+                                 const QVariantList &parameters, const QString &orderBy)
+{
+    return RecordSource{table, columns, where, orderBy, parameters};
+}
+
+struct Recordset::State {
+    Connection *connection = nullptr;
+    RecordSource source;
+    LockKind lock = LockKind::ReadOnly;
+    std::vector<Column> columns;
+    std::vector<qint64> rowids;
+
+    std::size_t index = 0;  // current row in rowids; == size() at end
+    bool onDeletedRow = false;
+    mutable bool cached = false;
+    mutable QVariantList current;
+
+    EditMode mode = EditMode::None;
+    QVariantList pending;
+    std::vector<bool> dirty;
+    std::size_t indexBeforeAdd = 0;
+
+    std::unique_ptr<Statement> selectRow;
+    std::unique_ptr<Statement> deleteRow;
+    std::map<QString, std::unique_ptr<Statement>> inserts; // by the set of columns written
+
+    QString columnList() const
+    {
+        QStringList names;
+        for (const Column &c : columns)
+            names << Quote(c.name);
+        return names.join(u',');
+    }
+
+    bool atEnd() const { return mode != EditMode::Adding && index >= rowids.size(); }
+
+    void requireCurrent() const
+    {
+        if (mode == EditMode::Adding)
+            return;
+        if (onDeletedRow || index >= rowids.size())
+            ThrowNoCurrentRow();
+    }
+
+    void requireWritable() const
+    {
+        if (lock == LockKind::ReadOnly)
+            throw DbError(DbError::NotAllowed, QStringLiteral("记录集是只读的"));
+    }
+
+    const QVariantList &currentValues() const
+    {
+        if (mode != EditMode::None)
+            return pending;
+        requireCurrent();
+        if (!cached) {
+            current = read(rowids[index]);
+            if (current.isEmpty())
+                ThrowNoCurrentRow();
+            cached = true;
+        }
+        return current;
+    }
+
+    QVariantList read(qint64 rowid) const
+    {
+        QVariantList values;
+        selectRow->bind(1, rowid);
+        try {
+            if (selectRow->step()) {
+                values.reserve(int(columns.size()));
+                for (int i = 0; i < int(columns.size()); ++i)
+                    values << selectRow->value(i);
+            }
+        } catch (...) {
+            selectRow->reset();
+            throw;
+        }
+        selectRow->reset();
+        return values;
+    }
+
+    void dropPending()
+    {
+        if (mode == EditMode::Adding)
+            index = indexBeforeAdd;
+        mode = EditMode::None;
+        pending.clear();
+        dirty.clear();
+    }
+
+    void setPosition(std::size_t newIndex)
+    {
+        dropPending();
+        index = newIndex;
+        onDeletedRow = false;
+        cached = false;
+    }
+
+    QVariant convert(int position, const QVariant &value) const
+    {
+        if (value.isNull() && value.typeId() != QMetaType::QString)
+            return QVariant();
+        if (columns[position].numeric) {
+            if (value.typeId() == QMetaType::QString) {
+                const auto number = ParseWholeNumber(value.toString());
+                if (!number)
+                    throw DbError(DbError::TypeMismatch, QStringLiteral("类型不匹配"));
+                return *number;
+            }
+            bool ok = false;
+            const double number = value.toDouble(&ok);
+            if (!ok || value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+                throw DbError(DbError::TypeMismatch, QStringLiteral("类型不匹配"));
+            return number;
+        }
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate().toString(Qt::ISODate);
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return value.toString();
+    }
+
+    Statement &insertStatement()
+    {
+        QStringList names;
+        QStringList marks;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (dirty[i]) {
+                names << Quote(columns[i].name);
+                marks << QStringLiteral("?");
+            }
+        }
+        const QString key = names.join(u',');
+        auto &statement = inserts[key];
+        if (!statement) {
+            const QString sql = names.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quote(source.table))
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Quote(source.table), key, marks.join(u','));
+            statement = std::make_unique<Statement>(connection->handle(), sql);
+        }
+        return *statement;
+    }
+
+    QVariantList dirtyValues() const
+    {
+        QVariantList values;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (dirty[i])
+                values << pending[int(i)];
+        return values;
+    }
+
+    void storeAddition()
+    {
+        Statement &insert = insertStatement();
+        WriteTransaction transaction(*connection);
+        insert.bindAll(dirtyValues());
+        insert.execute();
+        const qint64 rowid = sqlite3_last_insert_rowid(connection->handle());
+        transaction.commit();
+        mode = EditMode::None;
+        pending.clear();
+        dirty.clear();
+        rowids.push_back(rowid);
+        index = rowids.size() - 1;
+        onDeletedRow = false;
+        cached = false;
+    }
+
+    void storeChange()
+    {
+        QStringList assignments;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (dirty[i])
+                assignments << Quote(columns[i].name) + QStringLiteral("=?");
+        if (!assignments.isEmpty()) {
+            Statement statement(connection->handle(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
+                                                          .arg(Quote(source.table), assignments.join(u',')));
+            QVariantList values = dirtyValues();
+            values << rowids[index];
+            WriteTransaction transaction(*connection);
+            statement.bindAll(values);
+            statement.execute();
+            if (sqlite3_changes(connection->handle()) == 0)
+                ThrowNoCurrentRow();
+            transaction.commit();
+        }
+        mode = EditMode::None;
+        pending.clear();
+        dirty.clear();
+        cached = false;
+    }
+};
+
+Recordset::Recordset() : d(std::make_unique<State>()) {}
+
+Recordset::~Recordset() = default;
+
+void Recordset::open(const RecordSource &source, Connection &connection, CursorKind, LockKind lock)
+{
+    if (isOpen())
+        throw DbError(DbError::NotAllowed, QStringLiteral("记录集已经打开"));
+    auto state = std::make_unique<State>();
+    state->connection = &connection;
+    state->source = source;
+    state->lock = lock;
+
+    Statement info(connection.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(Quote(source.table)));
+    std::vector<Column> tableColumns;
+    while (info.step()) {
+        const QString type = info.value(2).toString().toUpper();
+        tableColumns.push_back({info.value(1).toString(), type == u"REAL" || type == u"INTEGER" || type == u"NUMERIC"});
+    }
+    if (tableColumns.empty())
+        throw DbError(SQLITE_ERROR, QStringLiteral("no such table: %1").arg(source.table));
+    if (source.columns.isEmpty()) {
+        state->columns = tableColumns;
+    } else {
+        for (const QString &name : source.columns) {
+            auto found = std::find_if(tableColumns.begin(), tableColumns.end(),
+                                      [&](const Column &c) { return c.name.compare(name, Qt::CaseInsensitive) == 0; });
+            if (found == tableColumns.end())
+                throw DbError(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(name));
+            state->columns.push_back(*found);
+        }
+    }
+
+    QString membership = QStringLiteral("SELECT rowid FROM %1").arg(Quote(source.table));
+    if (!source.where.isEmpty())
+        membership += QStringLiteral(" WHERE ") + source.where;
+    membership += QStringLiteral(" ORDER BY ") + (source.orderBy.isEmpty() ? QStringLiteral("rowid") : source.orderBy);
+    Statement rows(connection.handle(), membership);
+    rows.bindAll(source.parameters);
+    while (rows.step())
+        state->rowids.push_back(rows.int64(0));
+
+    state->selectRow = std::make_unique<Statement>(
+        connection.handle(),
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(state->columnList(), Quote(source.table)));
+    d = std::move(state);
+}
+
+void Recordset::openTable(const QString &table, Connection &connection, CursorKind cursor, LockKind lock)
+{
+    open(RecordSource::Table(table), connection, cursor, lock);
+}
+
+bool Recordset::isOpen() const
+{
+    return d->connection != nullptr;
+}
+
+void Recordset::close()
+{
+    d = std::make_unique<State>();
+}
+
+int Recordset::recordCount() const
+{
+    return int(d->rowids.size());
+}
+
+void Recordset::moveFirst()
+{
+    d->setPosition(0);
+}
+
+void Recordset::moveNext()
+{
+    if (d->mode == EditMode::Adding)
+        d->dropPending();
+    if (d->onDeletedRow) {
+        d->setPosition(d->index); // the row after the deleted one moved up into its place
+        return;
+    }
+    if (d->index >= d->rowids.size())
+        ThrowNoCurrentRow();
+    d->setPosition(d->index + 1);
+}
+
+bool Recordset::eof() const
+{
+    return d->atEnd();
+}
+
+bool Recordset::bof() const
+{
+    return d->rowids.empty() && d->mode != EditMode::Adding;
+}
+
+int Recordset::position() const
+{
+    if (d->mode == EditMode::Adding || d->onDeletedRow || d->index >= d->rowids.size())
+        return -1;
+    return int(d->index);
+}
+
+int Recordset::fieldCount() const
+{
+    return int(d->columns.size());
+}
+
+QString Recordset::fieldName(int position) const
+{
+    if (position < 0 || position >= fieldCount())
+        throw DbError(DbError::NoSuchField, QStringLiteral("找不到字段 %1").arg(position));
+    return d->columns[position].name;
+}
+
+int Recordset::fieldPosition(const QString &name) const
+{
+    for (int i = 0; i < fieldCount(); ++i)
+        if (d->columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    throw DbError(DbError::NoSuchField, QStringLiteral("找不到字段 %1").arg(name));
+}
+
+bool Recordset::isNumeric(int position) const
+{
+    fieldName(position);
+    return d->columns[position].numeric;
+}
+
+QVariant Recordset::field(int position) const
+{
+    fieldName(position);
+    return d->currentValues()[position];
+}
+
+QVariant Recordset::field(const QString &name) const
+{
+    return field(fieldPosition(name));
+}
+
+void Recordset::setField(int position, const QVariant &value)
+{
+    fieldName(position);
+    d->requireWritable();
+    const QVariant converted = d->convert(position, value);
+    if (d->mode == EditMode::None) {
+        d->pending = d->currentValues();
+        d->dirty.assign(d->columns.size(), false);
+        d->mode = EditMode::Editing;
+    }
+    d->pending[position] = converted;
+    d->dirty[position] = true;
+}
+
+void Recordset::setField(const QString &name, const QVariant &value)
+{
+    setField(fieldPosition(name), value);
+}
+
+void Recordset::addNew()
+{
+    if (!isOpen())
+        throw DbError(DbError::NotAllowed, QStringLiteral("记录集未打开"));
+    d->requireWritable();
+    d->dropPending();
+    d->indexBeforeAdd = d->index;
+    d->mode = EditMode::Adding;
+    d->pending = QVariantList(int(d->columns.size()));
+    d->dirty.assign(d->columns.size(), false);
+}
+
+void Recordset::update()
+{
+    switch (d->mode) {
+    case EditMode::None:
+        return;
+    case EditMode::Adding:
+        d->storeAddition();
+        return;
+    case EditMode::Editing:
+        d->storeChange();
+        return;
+    }
+}
+
+void Recordset::cancelUpdate()
+{
+    d->dropPending();
+}
+
+Recordset::EditMode Recordset::editMode() const
+{
+    return d->mode;
+}
+
+void Recordset::deleteCurrent()
+{
+    d->requireWritable();
+    d->dropPending();
+    d->requireCurrent();
+    Statement &statement = *(d->deleteRow ? d->deleteRow
+                                          : d->deleteRow = std::make_unique<Statement>(
+                                                d->connection->handle(),
+                                                QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(Quote(d->source.table))));
+    WriteTransaction transaction(*d->connection);
+    statement.bind(1, d->rowids[d->index]);
+    statement.execute();
+    transaction.commit();
+    d->rowids.erase(d->rowids.begin() + qsizetype(d->index));
+    d->onDeletedRow = true;
+    d->cached = false;
+}
+
+const std::vector<qint64> &Recordset::rowids() const
+{
+    return d->rowids;
+}
+
+QVariantList Recordset::readRow(qint64 rowid) const
+{
+    if (!isOpen())
+        throw DbError(DbError::NotAllowed, QStringLiteral("记录集未打开"));
+    return d->read(rowid);
+}
+
+Connection &Recordset::connection() const
+{
+    if (!isOpen())
+        throw DbError(DbError::NotAllowed, QStringLiteral("记录集未打开"));
+    return *d->connection;
+}

@@ -1,0 +1,181 @@
+#include "shell/FrmLogin.h"
+
+#include "platform/DbError.h"
+#include "platform/MessageBox.h"
+#include "platform/Platform.h"
+#include "shell/FailureMessage.h"
+#include "shell/Frmmdimain.h"
+#include "shell/ModMain.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+QFont EntryFont()
+{
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSize(9);
+    font.setBold(true);
+    return font;
+}
+
+QWidget *Panel(QWidget *parent, int index, int left, int top, int width, int height)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("PicLogin"));
+    panel->setProperty("index", index);
+    panel->setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
+    return panel;
+}
+
+} // namespace
+
+FrmLogin::FrmLogin()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("FrmLogin"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("系统登录") + QString(21, u' '));
+    setFixedSize(Twips(5295), Twips(3045));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    PicLogin0 = Panel(this, 0, 360, 120, 4575, 495);
+    LblWelcome = new QLabel(QStringLiteral("Kelvane"), PicLogin0);
+    LblWelcome->setObjectName(QStringLiteral("LblWelcome"));
+    QFont banner(QStringLiteral("楷体_GB2312"));
+    banner.setPointSize(18);
+    banner.setBold(true);
+    LblWelcome->setFont(banner);
+    LblWelcome->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    LblWelcome->move(Twips(960), Twips(120));
+    LblWelcome->adjustSize();
+
+    PicLogin1 = Panel(this, 1, 720, 1080, 3975, 1095);
+    LblUserName = new QLabel(QStringLiteral("管理员名称："), PicLogin1);
+    LblUserName->setObjectName(QStringLiteral("LblUserName"));
+    LblUserName->setGeometry(Twips(120), Twips(180), Twips(1335), Twips(270));
+    TxtUserName = new QLineEdit(PicLogin1);
+    TxtUserName->setObjectName(QStringLiteral("TxtUserName"));
+    TxtUserName->setMaxLength(15);
+    TxtUserName->setGeometry(Twips(1440), Twips(135), Twips(2295), Twips(300));
+    LblPassword = new QLabel(QStringLiteral("管理员口令："), PicLogin1);
+    LblPassword->setObjectName(QStringLiteral("LblPassword"));
+    LblPassword->setGeometry(Twips(120), Twips(660), Twips(1335), Twips(270));
+    TxtPassword = new QLineEdit(PicLogin1);
+    TxtPassword->setObjectName(QStringLiteral("TxtPassword"));
+    TxtPassword->setMaxLength(10);
+    TxtPassword->setEchoMode(QLineEdit::Password);
+    TxtPassword->setGeometry(Twips(1440), Twips(615), Twips(2295), Twips(300));
+    for (QWidget *w : {static_cast<QWidget *>(LblUserName), static_cast<QWidget *>(TxtUserName),
+                       static_cast<QWidget *>(LblPassword), static_cast<QWidget *>(TxtPassword)})
+        w->setFont(EntryFont());
+
+    CmdLogin = new QPushButton(QStringLiteral("登录(&L)"), this);
+    CmdLogin->setObjectName(QStringLiteral("CmdLogin"));
+    CmdLogin->setGeometry(Twips(960), Twips(2400), Twips(1335), Twips(375));
+    CmdLogin->setDefault(true);
+    CmdCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
+    CmdCancel->setGeometry(Twips(3120), Twips(2400), Twips(1335), Twips(375));
+    CmdCancel->setAutoDefault(false);
+
+    connect(CmdLogin, &QPushButton::clicked, this, &FrmLogin::CmdLogin_Click);
+    connect(CmdCancel, &QPushButton::clicked, this, &FrmLogin::CmdCancel_Click);
+    Form_Load();
+}
+
+void FrmLogin::Form_Load()
+{
+    TxtUserName->setText(QStringLiteral("Administrator"));
+    TxtPassword->setText(ModMain::SignInPasswordPrefill());
+}
+
+void FrmLogin::CmdLogin_Click()
+{
+    ModMain::SignInValues &signIn = ModMain::SignIn();
+    const QString userName = TxtUserName->text().trimmed();
+    const QString password = TxtPassword->text().trimmed();
+    signIn.LoginUserName = userName;
+    signIn.LoginPassWord.set(password);
+
+    if (userName.isEmpty() || password.isEmpty()) {
+        ShowMessage(QStringLiteral("用户名密码不能为空"), QStringLiteral("登录失败"), MessageIcon::Warning);
+        Form_Load();
+        return;
+    }
+
+    try {
+        Recordset lookUp;
+        lookUp.open(RecordSource::Query(QStringLiteral("管理用户"),
+                                        {QStringLiteral("用户名称"), QStringLiteral("用户口令"), QStringLiteral("用户权限")},
+                                        QStringLiteral("用户名称 = ?"), {userName}),
+                    ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+        if (!lookUp.eof() && CheckPassWord(lookUp.field(1).toString(), password)) {
+            const QString rights = lookUp.field(2).toString();
+            signIn.LoginPopedom = rights;
+            if (rights != QLatin1String("Administrators"))
+                ModMain::ApplyGuestRights();
+            if (!IsHashForm(lookUp.field(1).toString()))
+                upgradeLegacyPassword(lookUp, password);
+            lookUp.close();
+            signInSucceeded();
+            return;
+        }
+    } catch (const DbError &error) {
+        // The look-up itself failed: told as an engine failure, not counted.
+        ReportFailure(error);
+        return;
+    }
+
+    if (signIn.LoginFailCount >= 2) {
+        ShowMessage(QStringLiteral("密码错误不得超过三次，否则视您为非法用户！"), QStringLiteral("警告"), MessageIcon::Error);
+        EndProgram();
+        return;
+    }
+    ShowMessage(QStringLiteral("用户名域密码错误"), QStringLiteral("登录失败"), MessageIcon::Warning);
+    ++signIn.LoginFailCount;
+}
+
+void FrmLogin::upgradeLegacyPassword(Recordset &lookUp, const QString &password)
+{
+    // The sign-in stands even if the stored form cannot be replaced now; the
+    // next sign-in tries again.
+    try {
+        lookUp.setField(1, HashPassWord(password));
+        lookUp.update();
+    } catch (const DbError &error) {
+        lookUp.cancelUpdate();
+        ReportFailure(error);
+    }
+}
+
+void FrmLogin::signInSucceeded()
+{
+    signedIn_ = true;
+    close();
+    ModMain::MainWindow()->show();
+}
+
+void FrmLogin::CmdCancel_Click()
+{
+    EndProgram();
+}
+
+void FrmLogin::closeEvent(QCloseEvent *event)
+{
+    // No control box: only a successful sign-in closes the window.
+    if (signedIn_)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void FrmLogin::reject()
+{
+}

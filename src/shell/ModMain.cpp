@@ -1,0 +1,116 @@
+#include "shell/ModMain.h"
+
+#include "platform/DbError.h"
+#include "platform/MessageBox.h"
+#include "platform/Platform.h"
+#include "shell/FailureMessage.h"
+#include "shell/FrmLogin.h"
+#include "shell/Frmmdimain.h"
+
+#include <QAction>
+#include <QDir>
+#include <QSettings>
+
+namespace ModMain {
+
+namespace {
+QPointer<Frmmdimain> &MainWindowPointer()
+{
+    static QPointer<Frmmdimain> window;
+    return window;
+}
+} // namespace
+
+QString DatabasePath()
+{
+    return QDir(ApplicationFolder()).filePath(QStringLiteral("DateBase/DateBase.mdb"));
+}
+
+QString SettingsPath()
+{
+    return QDir(ApplicationFolder()).filePath(QStringLiteral("DateBase/Kelvane.ini"));
+}
+
+QString SignInPasswordPrefill()
+{
+    QSettings settings(SettingsPath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("SignInPasswordPrefill")).toString();
+}
+
+Connection &DBConn()
+{
+    static Connection connection;
+    return connection;
+}
+
+bool Main()
+{
+    try {
+        DBConn().open(DatabasePath());
+    } catch (const DbError &error) {
+        ShowMessage(FailureText(error), QStringLiteral("Kelvane"), MessageIcon::Error);
+        EndProgram(1);
+        return false;
+    }
+    auto *login = new FrmLogin;
+    login->show();
+    return true;
+}
+
+QueryResult::QueryResult(std::unique_ptr<Connection> connection, std::unique_ptr<Recordset> recordset)
+    : connection_(std::move(connection)), recordset_(std::move(recordset))
+{
+}
+
+std::unique_ptr<QueryResult> OpenQuery(const RecordSource &query)
+{
+    auto connection = std::make_unique<Connection>();
+    connection->open(DatabasePath());
+    auto recordset = std::make_unique<Recordset>();
+    RecordSource trimmed = query;
+    trimmed.where = trimmed.where.trimmed();
+    recordset->open(trimmed, *connection, CursorKind::Dynamic, LockKind::Optimistic);
+    return std::make_unique<QueryResult>(std::move(connection), std::move(recordset));
+}
+
+SignInValues &SignIn()
+{
+    static SignInValues values;
+    return values;
+}
+
+void RecordsetVariables::closeAll()
+{
+    for (Recordset *recordset : {&Users, &DeptList, &TitleList, &Record, &RecordDeptList, &RecordTitleList})
+        recordset->close();
+}
+
+RecordsetVariables &Rs()
+{
+    static RecordsetVariables variables;
+    return variables;
+}
+
+Frmmdimain *MainWindow()
+{
+    if (!MainWindowPointer())
+        MainWindowPointer() = new Frmmdimain;
+    return MainWindowPointer();
+}
+
+void MainWindowClosed()
+{
+    MainWindowPointer() = nullptr;
+}
+
+void ApplyGuestRights()
+{
+    static const char *const restricted[] = {
+        "mnuAdduser",  "mnuDeptManage", "mnuAddRecord",  "mnuAddCheck",  "mnuAddComment", "mnuModifyComment",
+        "mnuDeleteComment", "mnuAddMove", "mnuModifyMove", "mnuDeleteMove", "mnuPlanPay",  "mnuUpdatePay"};
+    Frmmdimain *window = MainWindow();
+    for (const char *name : restricted)
+        window->findChild<QAction *>(QLatin1String(name))->setEnabled(false);
+}
+
+} // namespace ModMain

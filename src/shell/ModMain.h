@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/Connection.h"
+#include "platform/Recordset.h"
+#include "shell/Passwords.h"
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class Frmmdimain;
+
+// Process-wide state: the one connection, the sign-in values and one
+// recordset variable per purpose. Windows share only this and the database.
+namespace ModMain {
+
+// `DateBase/DateBase.mdb` below the application folder; nothing else is tried.
+QString DatabasePath();
+// `DateBase/Kelvane.ini` beside the database: the installation's settings.
+QString SettingsPath();
+// The text pre-filled into the sign-in password box; empty unless configured.
+QString SignInPasswordPrefill();
+
+Connection &DBConn();
+
+// Opens DBConn and shows the sign-in window. A file that is missing,
+// unreadable or not a database shows the engine's number and text, then
+// ends the program with a non-zero status. Returns whether it went on.
+bool Main();
+
+// Runs one fixed query over a connection of its own, which lives as long as
+// the returned recordset; values are bound, never pasted into the text.
+class QueryResult {
+public:
+    QueryResult(std::unique_ptr<Connection> connection, std::unique_ptr<Recordset> recordset);
+    Recordset &recordset() { return *recordset_; }
+
+private:
+    std::unique_ptr<Connection> connection_;
+    std::unique_ptr<Recordset> recordset_;
+};
+std::unique_ptr<QueryResult> OpenQuery(const RecordSource &query);
+
+// Sign-in values of the last press of 登录 and of the last successful sign-in.
+struct SignInValues {
+    QString LoginUserName;
+    SecretFingerprint LoginPassWord; // kept only to compare at the lock screen
+    QString LoginPopedom;
+    int LoginFailCount = 0;
+};
+SignInValues &SignIn();
+
+// Recordset variables: each comes into being empty and closed, and outlives
+// the window that opens it.
+struct RecordsetVariables {
+    Recordset Users;           // the add-user window's table
+    Recordset DeptList;        // departments kept by the department window
+    Recordset TitleList;       // job titles kept by the department window
+    Recordset Record;          // the employee window's table
+    Recordset RecordDeptList;  // the employee window's department picker
+    Recordset RecordTitleList; // the employee window's title picker
+
+    void closeAll();
+};
+RecordsetVariables &Rs();
+
+// The main window, loaded hidden if it is not loaded yet.
+Frmmdimain *MainWindow();
+// Forgets the main window once it has been closed (重新登录, close box).
+void MainWindowClosed();
+// Disables the twelve commands that a restricted user may not use.
+void ApplyGuestRights();
+
+} // namespace ModMain

@@ -1,0 +1,170 @@
+#include "shell/Schema.h"
+
+#include "platform/Connection.h"
+#include "platform/Statement.h"
+
+namespace {
+
+using K = ColumnKind;
+
+ColumnSpec Req(const QString &name, K kind = K::Text)
+{
+    return ColumnSpec{name, kind, true, false, false};
+}
+
+ColumnSpec Col(const QString &name, K kind = K::Text)
+{
+    return ColumnSpec{name, kind, false, false, false};
+}
+
+QString Quote(const QString &identifier)
+{
+    return u'"' + QString(identifier).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString ColumnDefinition(const ColumnSpec &column)
+{
+    const QString name = Quote(column.name);
+    QString sql = name + (column.kind == K::Number ? QStringLiteral(" REAL") : QStringLiteral(" TEXT"));
+    if (column.ignoreCase)
+        sql += QStringLiteral(" COLLATE NOCASE");
+    if (column.required)
+        sql += QStringLiteral(" NOT NULL CHECK(%1 <> '')").arg(name);
+    if (column.unique)
+        sql += QStringLiteral(" UNIQUE");
+    return sql;
+}
+
+} // namespace
+
+const std::vector<TableSpec> &BookTables()
+{
+    static const std::vector<TableSpec> tables{
+        {QStringLiteral("管理用户"),
+         {{QStringLiteral("用户名称"), K::Text, true, true, true}, Req(QStringLiteral("用户口令")),
+          Col(QStringLiteral("用户权限"))},
+         {}},
+        {QStringLiteral("部门管理"), {Req(QStringLiteral("部门名称"))}, {}},
+        {QStringLiteral("员工职务"), {Req(QStringLiteral("员工职务"))}, {}},
+        {QStringLiteral("员工档案"),
+         {{QStringLiteral("员工编号"), K::Text, true, true, false},
+          Col(QStringLiteral("员工姓名")),
+          Req(QStringLiteral("性别")),
+          Col(QStringLiteral("籍贯")),
+          Col(QStringLiteral("出生日期"), K::Date),
+          Col(QStringLiteral("学历")),
+          Col(QStringLiteral("专业")),
+          Col(QStringLiteral("身份证号")),
+          Req(QStringLiteral("婚姻状况")),
+          Col(QStringLiteral("政治面貌")),
+          Col(QStringLiteral("电话号码")),
+          Col(QStringLiteral("邮政编码")),
+          Col(QStringLiteral("电子邮箱")),
+          Col(QStringLiteral("家庭地址")),
+          Col(QStringLiteral("进入公司时间"), K::Date),
+          Col(QStringLiteral("起薪时间"), K::Date),
+          Req(QStringLiteral("所在部门")),
+          Col(QStringLiteral("调入部门时间"), K::Date),
+          Req(QStringLiteral("职称")),
+          Col(QStringLiteral("职称时间"), K::Date),
+          Col(QStringLiteral("原身份")),
+          Col(QStringLiteral("原职务")),
+          Col(QStringLiteral("原来工作单位")),
+          Col(QStringLiteral("参加工作时间"), K::Date),
+          Col(QStringLiteral("工作经验"), K::LongText),
+          Col(QStringLiteral("其它备注"), K::LongText),
+          Col(QStringLiteral("排班"))},
+         {{QStringLiteral("员工姓名")}, {QStringLiteral("进入公司时间")}, {QStringLiteral("排班")}}},
+        {QStringLiteral("考勤信息"),
+         {Col(QStringLiteral("员工编号")),
+          Col(QStringLiteral("员工姓名")),
+          Col(QStringLiteral("性别")),
+          Col(QStringLiteral("职务")),
+          Col(QStringLiteral("所在部门")),
+          Col(QStringLiteral("全勤天数")),
+          Col(QStringLiteral("应出勤天数")),
+          Col(QStringLiteral("年度")),
+          Col(QStringLiteral("月份")),
+          Col(QStringLiteral("起始日期"), K::Date),
+          Col(QStringLiteral("截止日期"), K::Date),
+          Col(QStringLiteral("起始时间"), K::DateTime),
+          Col(QStringLiteral("截止时间"), K::DateTime),
+          Col(QStringLiteral("请假类型")),
+          Col(QStringLiteral("审批人")),
+          Col(QStringLiteral("请假事由"), K::LongText),
+          Col(QStringLiteral("其它假天数"), K::Number),
+          Col(QStringLiteral("其它假说明"), K::LongText),
+          Col(QStringLiteral("迟到早退次数"), K::Number),
+          Col(QStringLiteral("延时加班小时"), K::Number),
+          Col(QStringLiteral("休息日加班小时"), K::Number),
+          Col(QStringLiteral("休假日加班小时"), K::Number),
+          Col(QStringLiteral("旷工次数"), K::Number),
+          Col(QStringLiteral("备注"), K::LongText)},
+         {{QStringLiteral("员工编号")}, {QStringLiteral("员工姓名")}, {QStringLiteral("年度"), QStringLiteral("月份")}}},
+        {QStringLiteral("员工评价"),
+         {Col(QStringLiteral("员工编号")),
+          Col(QStringLiteral("员工姓名")),
+          Col(QStringLiteral("所在部门")),
+          Col(QStringLiteral("评价日期"), K::Date),
+          Col(QStringLiteral("工作业绩"), K::LongText),
+          Col(QStringLiteral("业绩说明"), K::LongText),
+          Col(QStringLiteral("工作态度"), K::LongText),
+          Col(QStringLiteral("态度说明"), K::LongText),
+          Col(QStringLiteral("工作水平"), K::LongText),
+          Col(QStringLiteral("水平说明"), K::LongText),
+          Col(QStringLiteral("其它备注"), K::LongText)},
+         {{QStringLiteral("员工编号")}}},
+        {QStringLiteral("请假信息"),
+         {Col(QStringLiteral("员工编号")),
+          Col(QStringLiteral("员工姓名")),
+          Col(QStringLiteral("起始时间"), K::Date),
+          Col(QStringLiteral("终止时间"), K::Date),
+          Col(QStringLiteral("原因"), K::LongText)},
+         {{QStringLiteral("员工编号")}, {QStringLiteral("员工姓名")}, {QStringLiteral("起始时间")}}},
+        {QStringLiteral("员工工资"),
+         {Req(QStringLiteral("员工编号")),
+          Col(QStringLiteral("员工姓名")),
+          Col(QStringLiteral("所在部门")),
+          Col(QStringLiteral("底薪"), K::Number),
+          Col(QStringLiteral("加班费"), K::Number),
+          Col(QStringLiteral("补贴"), K::Number),
+          Col(QStringLiteral("房贴"), K::Number),
+          Col(QStringLiteral("奖金"), K::Number),
+          Col(QStringLiteral("其它"), K::Number),
+          Col(QStringLiteral("养老金"), K::Number),
+          Col(QStringLiteral("医疗保险"), K::Number),
+          Col(QStringLiteral("实发工资"), K::Number),
+          Col(QStringLiteral("计发时间"), K::Date)},
+         {{QStringLiteral("员工编号")}, {QStringLiteral("员工姓名")}, {QStringLiteral("计发时间")}}},
+    };
+    return tables;
+}
+
+void CreateSchema(Connection &connection)
+{
+    WriteTransaction transaction(connection);
+    for (const TableSpec &table : BookTables()) {
+        QStringList columns;
+        for (const ColumnSpec &column : table.columns)
+            columns << ColumnDefinition(column);
+        connection.execute(QStringLiteral("CREATE TABLE %1 (%2) STRICT").arg(Quote(table.name), columns.join(u',')));
+        for (const QStringList &index : table.indexes) {
+            QStringList quoted;
+            for (const QString &column : index)
+                quoted << Quote(column);
+            connection.execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                                   .arg(Quote(table.name + u'_' + index.join(u'_')), Quote(table.name),
+                                        quoted.join(u',')));
+        }
+    }
+    transaction.commit();
+}
+
+void InsertUser(Connection &connection, const QString &name, const QString &storedPassword, const QString &rights)
+{
+    Statement insert(connection.handle(), QStringLiteral("INSERT INTO 管理用户 VALUES (?, ?, ?)"));
+    insert.bindAll({name, storedPassword, rights});
+    WriteTransaction transaction(connection);
+    insert.execute();
+    transaction.commit();
+}

@@ -1,0 +1,22 @@
+#include "shell/Frmmdimain.h"
+
+#include <QAction>
+
+// Which task window each menu command shows. Several commands may show the
+// same window; the window does not know which one opened it.
+void Frmmdimain::wireTaskCommands()
+{
+    struct Wiring {
+        const char *command;
+        const char *window;
+        TaskFactory make;
+    };
+    const std::vector<Wiring> wiring{
+    };
+    for (const Wiring &w : wiring) {
+        const QString window = QString::fromUtf8(w.window);
+        const TaskFactory make = w.make;
+        connect(command(QString::fromUtf8(w.command)), &QAction::triggered, this,
+                [this, window, make] { showTask(window, make); });
+    }
+}

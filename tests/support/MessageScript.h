@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/MessageBox.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Stands in for the operator at message boxes: each box must be the next
+// one expected, and gets the scripted answer. Any other box is a failure.
+class MessageScript {
+public:
+    MessageScript();
+    ~MessageScript();
+
+    MessageScript &expect(const QString &text, const QString &title, MessageIcon icon = MessageIcon::None,
+                          MessageButtons buttons = MessageButtons::Ok, MessageAnswer answer = MessageAnswer::Ok);
+    // Shorthand for a Yes/No question with the information icon.
+    MessageScript &question(const QString &text, const QString &title, MessageAnswer answer);
+
+    // True when every expected box came, in order, and no other box did.
+    bool met() const;
+    QString report() const;
+    const QList<MessageRequest> &shown() const { return shown_; }
+
+private:
+    struct Expected {
+        MessageRequest request;
+        MessageAnswer answer;
+    };
+    MessageAnswer respond(const MessageRequest &request);
+
+    QList<Expected> expected_;
+    QList<MessageRequest> shown_;
+    QStringList problems_;
+};
+
+#define VERIFY_MESSAGES(script) QVERIFY2((script).met(), qPrintable((script).report()))

@@ -1,0 +1,84 @@
+#include "TestDatabase.h"
+
+#include "platform/Connection.h"
+#include "platform/Platform.h"
+#include "platform/Statement.h"
+#include "shell/Frmmdimain.h"
+#include "shell/ModMain.h"
+#include "shell/Passwords.h"
+#include "shell/Schema.h"
+
+#include <QApplication>
+#include <QDir>
+
+TestDatabase::TestDatabase(const QDateTime &now)
+{
+    // Whatever an earlier test left behind belongs to another book.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        delete window;
+    ModMain::MainWindowClosed();
+    ModMain::Rs().closeAll();
+    ModMain::SignIn() = ModMain::SignInValues{};
+
+    SetPlatformStandIns(PlatformStandIns{
+        [this](int status) { endStatus_ = status; },
+        [now] { return now; },
+        [this] { return dir_.path(); },
+    });
+    QDir(dir_.path()).mkpath(QStringLiteral("DateBase"));
+    Connection &connection = ModMain::DBConn();
+    connection.open(databasePath(), Connection::Mode::CreateNew);
+    CreateSchema(connection);
+}
+
+TestDatabase::~TestDatabase()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        delete window;
+    ModMain::MainWindowClosed();
+    ModMain::Rs().closeAll();
+    ModMain::DBConn().close();
+    SetPlatformStandIns({});
+}
+
+QString TestDatabase::folder() const
+{
+    return dir_.path();
+}
+
+QString TestDatabase::databasePath() const
+{
+    return QDir(dir_.path()).filePath(QStringLiteral("DateBase/DateBase.mdb"));
+}
+
+void TestDatabase::execute(const QString &sql, const QVariantList &parameters)
+{
+    Statement statement(ModMain::DBConn().handle(), sql);
+    statement.bindAll(parameters);
+    statement.execute();
+}
+
+QList<QVariantList> TestDatabase::rows(const QString &sql, const QVariantList &parameters)
+{
+    Statement statement(ModMain::DBConn().handle(), sql);
+    statement.bindAll(parameters);
+    QList<QVariantList> result;
+    while (statement.step()) {
+        QVariantList row;
+        for (int i = 0; i < statement.columnCount(); ++i)
+            row << statement.value(i);
+        result << row;
+    }
+    return result;
+}
+
+QVariant TestDatabase::scalar(const QString &sql, const QVariantList &parameters)
+{
+    const QList<QVariantList> result = rows(sql, parameters);
+    return result.isEmpty() || result.first().isEmpty() ? QVariant() : result.first().first();
+}
+
+void TestDatabase::addUser(const QString &name, const QString &password, const QString &rights)
+{
+    InsertUser(ModMain::DBConn(), name, HashPassWord(password), rights);
+}

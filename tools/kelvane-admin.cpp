@@ -1,0 +1,115 @@
+// The database tool: creates a new, empty book with its first administrator.
+//   kelvane-admin create [--database PATH]
+
+#include "platform/DbError.h"
+#include "platform/Platform.h"
+#include "shell/ModMain.h"
+#include "shell/Passwords.h"
+#include "shell/Schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+int Usage()
+{
+    std::cerr << "usage: kelvane-admin create [--database PATH]\n";
+    return 2;
+}
+
+std::string ReadLine()
+{
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+std::string ReadHidden(const char *prompt)
+{
+    std::cerr << prompt << std::flush;
+    termios saved{};
+    tcgetattr(STDIN_FILENO, &saved);
+    termios hidden = saved;
+    hidden.c_lflag &= ~tcflag_t(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+    const std::string line = ReadLine();
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::cerr << "\n";
+    return line;
+}
+
+// The first administrator's password: typed twice at a hidden prompt, or
+// one line of standard input when that is not a terminal.
+bool ReadPassword(QString &password)
+{
+    if (isatty(STDIN_FILENO)) {
+        const std::string first = ReadHidden("Password for Administrator: ");
+        const std::string second = ReadHidden("Type it again: ");
+        if (first != second) {
+            std::cerr << "kelvane-admin: the two passwords differ; nothing was created\n";
+            return false;
+        }
+        password = QString::fromStdString(first).trimmed();
+    } else {
+        password = QString::fromStdString(ReadLine()).trimmed();
+    }
+    if (password.isEmpty()) {
+        std::cerr << "kelvane-admin: an empty password is refused; nothing was created\n";
+        return false;
+    }
+    if (password.size() > 10) {
+        std::cerr << "kelvane-admin: the sign-in window takes at most 10 characters; nothing was created\n";
+        return false;
+    }
+    return true;
+}
+
+int Create(const QString &path)
+{
+    if (QFileInfo::exists(path)) {
+        std::cerr << "kelvane-admin: " << qPrintable(path) << " exists already; it is left as it is\n";
+        return 1;
+    }
+    QString password;
+    if (!ReadPassword(password))
+        return 1;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    try {
+        Connection connection;
+        connection.open(path, Connection::Mode::CreateNew);
+        CreateSchema(connection);
+        InsertUser(connection, QStringLiteral("Administrator"), HashPassWord(password), QStringLiteral("Administrators"));
+    } catch (const DbError &error) {
+        QFile::remove(path);
+        std::cerr << "kelvane-admin: " << qPrintable(error.text()) << " (" << error.number() << ")\n";
+        return 1;
+    }
+    std::cout << "created " << qPrintable(path) << "\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args[0] != QLatin1String("create"))
+        return Usage();
+    QString path = ModMain::DatabasePath();
+    if (args.size() == 3 && args[1] == QLatin1String("--database"))
+        path = args[2];
+    else if (args.size() != 1)
+        return Usage();
+    return Create(path);
+}
