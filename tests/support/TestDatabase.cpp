@@ -10,13 +10,28 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
+
+namespace {
+
+// Whatever a test left open belongs to its own book.
+void DeleteWindows()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (!window->parentWidget())
+            windows << window;
+    for (const QPointer<QWidget> &window : windows)
+        delete window.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ModMain::MainWindowClosed();
+}
+
+} // namespace
 
 TestDatabase::TestDatabase(const QDateTime &now)
 {
-    // Whatever an earlier test left behind belongs to another book.
-    for (QWidget *window : QApplication::topLevelWidgets())
-        delete window;
-    ModMain::MainWindowClosed();
+    DeleteWindows();
     ModMain::Rs().closeAll();
     ModMain::SignIn() = ModMain::SignInValues{};
 
@@ -33,9 +48,7 @@ TestDatabase::TestDatabase(const QDateTime &now)
 
 TestDatabase::~TestDatabase()
 {
-    for (QWidget *window : QApplication::topLevelWidgets())
-        delete window;
-    ModMain::MainWindowClosed();
+    DeleteWindows();
     ModMain::Rs().closeAll();
     ModMain::DBConn().close();
     SetPlatformStandIns({});
