@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Sets up a Debian machine for Kelvane, builds it, then runs the program or
+# the tests:  bash tools/setup.sh run | test
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libsqlite3-dev libsodium-dev
+          fonts-noto-cjk sqlite3)
+
+install_packages() {
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${PACKAGES[@]}"
+}
+
+build() {
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build
+}
+
+case "${1:-}" in
+run)
+    install_packages
+    build
+    # The book lives below the program's folder; the first run creates it
+    # and asks for the first administrator's password.
+    if [ ! -f build/DateBase/DateBase.mdb ]; then
+        build/kelvane-admin create
+    fi
+    exec build/kelvane
+    ;;
+test)
+    install_packages
+    build
+    cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+    ;;
+*)
+    echo "usage: bash tools/setup.sh run|test" >&2
+    exit 2
+    ;;
+esac
