@@ -53,7 +53,8 @@ FrmLogin::FrmLogin()
     banner.setBold(true);
     LblWelcome->setFont(banner);
     LblWelcome->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
-    LblWelcome->move(Twips(960), Twips(120));
+    // Top-aligned so the 18 pt banner fits its 495-twip panel with CJK line spacing.
+    LblWelcome->move(Twips(960), 0);
     LblWelcome->adjustSize();
 
     PicLogin1 = Panel(this, 1, 720, 1080, 3975, 1095);
@@ -88,6 +89,8 @@ FrmLogin::FrmLogin()
     connect(CmdLogin, &QPushButton::clicked, this, &FrmLogin::CmdLogin_Click);
     connect(CmdCancel, &QPushButton::clicked, this, &FrmLogin::CmdCancel_Click);
     Form_Load();
+    // The name comes filled in; the password is what the operator types.
+    TxtPassword->setFocus();
 }
 
 void FrmLogin::Form_Load()
