@@ -1,0 +1,136 @@
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+
+#include "platform/DbError.h"
+#include "shell/ModMain.h"
+#include "shell/Passwords.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSchema : public QObject {
+    Q_OBJECT
+private slots:
+    void columnsInTheirOrder_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("columns");
+        QTest::newRow("管理用户") << "管理用户" << "用户名称,用户口令,用户权限";
+        QTest::newRow("部门管理") << "部门管理" << "部门名称";
+        QTest::newRow("员工职务") << "员工职务" << "员工职务";
+        QTest::newRow("员工档案") << "员工档案"
+                              << "员工编号,员工姓名,性别,籍贯,出生日期,学历,专业,身份证号,婚姻状况,政治面貌,电话号码,"
+                                 "邮政编码,电子邮箱,家庭地址,进入公司时间,起薪时间,所在部门,调入部门时间,职称,职称时间,"
+                                 "原身份,原职务,原来工作单位,参加工作时间,工作经验,其它备注,排班";
+        QTest::newRow("考勤信息") << "考勤信息"
+                              << "员工编号,员工姓名,性别,职务,所在部门,全勤天数,应出勤天数,年度,月份,起始日期,截止日期,"
+                                 "起始时间,截止时间,请假类型,审批人,请假事由,其它假天数,其它假说明,迟到早退次数,"
+                                 "延时加班小时,休息日加班小时,休假日加班小时,旷工次数,备注";
+        QTest::newRow("员工评价") << "员工评价"
+                              << "员工编号,员工姓名,所在部门,评价日期,工作业绩,业绩说明,工作态度,态度说明,工作水平,"
+                                 "水平说明,其它备注";
+        QTest::newRow("请假信息") << "请假信息" << "员工编号,员工姓名,起始时间,终止时间,原因";
+        QTest::newRow("员工工资") << "员工工资"
+                              << "员工编号,员工姓名,所在部门,底薪,加班费,补贴,房贴,奖金,其它,养老金,医疗保险,实发工资,计发时间";
+    }
+    void columnsInTheirOrder()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, columns);
+        TestDatabase db;
+        QStringList names;
+        for (const QVariantList &row : db.rows(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}))
+            names << row[0].toString();
+        QCOMPARE(names.join(u','), columns);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")).toInt(), 8);
+    }
+
+    void rulesRefuse_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("insert");
+        QTest::newRow("user name in another letter case")
+            << "INSERT INTO 管理用户 VALUES ('Admin', 'x', 'Guest')" << "INSERT INTO 管理用户 VALUES ('ADMIN', 'y', 'Guest')";
+        QTest::newRow("empty user password") << "" << "INSERT INTO 管理用户 VALUES ('a', '', 'Guest')";
+        QTest::newRow("empty department") << "" << "INSERT INTO 部门管理 VALUES ('')";
+        QTest::newRow("missing job title") << "" << "INSERT INTO 员工职务 VALUES (NULL)";
+        QTest::newRow("repeated employee code")
+            << "INSERT INTO 员工档案 (员工编号,性别,婚姻状况,所在部门,职称) VALUES ('E1','男','已婚','A','B')"
+            << "INSERT INTO 员工档案 (员工编号,性别,婚姻状况,所在部门,职称) VALUES ('E1','女','未婚','A','B')";
+        QTest::newRow("employee without sex")
+            << "" << "INSERT INTO 员工档案 (员工编号,性别,婚姻状况,所在部门,职称) VALUES ('E1','','已婚','A','B')";
+        QTest::newRow("pay without code") << "" << "INSERT INTO 员工工资 (员工编号, 底薪) VALUES ('', 1)";
+        QTest::newRow("text in a numeric column") << "" << "INSERT INTO 员工工资 (员工编号, 底薪) VALUES ('E1', 'abc')";
+    }
+    void rulesRefuse()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, insert);
+        TestDatabase db;
+        if (!setup.isEmpty())
+            db.execute(setup);
+        QVERIFY_THROWS_EXCEPTION(DbError, db.execute(insert));
+    }
+
+    void toolCreatesABook()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("DateBase/DateBase.mdb"));
+        QProcess tool;
+        tool.start(QStringLiteral(KELVANE_ADMIN), {QStringLiteral("create"), QStringLiteral("--database"), path});
+        tool.write("  s3cret \n");
+        tool.closeWriteChannel();
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 0);
+
+        TestDatabase db; // the same schema code, to compare against
+        ModMain::DBConn().open(path);
+        const QList<QVariantList> users = db.rows(QStringLiteral("SELECT * FROM 管理用户"));
+        QCOMPARE(users.size(), 1);
+        QCOMPARE(users[0][0].toString(), QStringLiteral("Administrator"));
+        QCOMPARE(users[0][2].toString(), QStringLiteral("Administrators"));
+        QVERIFY(users[0][1].toString().startsWith(QStringLiteral("$argon2id$")));
+        QVERIFY(CheckPassWord(users[0][1].toString(), QStringLiteral("s3cret")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")).toInt(), 8);
+    }
+
+    void toolRefuses_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<QByteArray>("input");
+        QTest::newRow("existing file") << true << QByteArray("s3cret\n");
+        QTest::newRow("empty password") << false << QByteArray("\n");
+        QTest::newRow("blanks-only password") << false << QByteArray("   \n");
+        QTest::newRow("longer than the sign-in box takes") << false << QByteArray("12345678901\n");
+    }
+    void toolRefuses()
+    {
+        QFETCH(bool, existing);
+        QFETCH(QByteArray, input);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("book.mdb"));
+        if (existing) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("keep me");
+        }
+        QProcess tool;
+        tool.start(QStringLiteral(KELVANE_ADMIN), {QStringLiteral("create"), QStringLiteral("--database"), path});
+        tool.write(input);
+        tool.closeWriteChannel();
+        QVERIFY(tool.waitForFinished(30000));
+        QVERIFY(tool.exitCode() != 0);
+        QVERIFY(!tool.readAllStandardError().isEmpty());
+        if (existing) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("keep me"));
+        } else {
+            QVERIFY(!QFile::exists(path));
+        }
+    }
+};
+
+KELVANE_TEST(TestSchema)
+#include "tst_Schema.moc"
