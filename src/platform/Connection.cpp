@@ -73,7 +73,7 @@ WriteTransaction::WriteTransaction(Connection &connection) : connection_(connect
 
 WriteTransaction::~WriteTransaction()
 {
-    if (!done_)
+    if (!done_ && connection_.isOpen())
         sqlite3_exec(connection_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
