@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// One operation timed beside the raw sqlite3 C API doing the same reads or
+// writes: both run in turn, once per repetition, and each side's median is
+// kept, so a slow moment of the machine falls on both alike.
+struct Comparison {
+    double kelvaneMs = 0;
+    double rawMs = 0;
+};
+Comparison Compare(int repetitions, const std::function<void()> &kelvane, const std::function<void()> &raw);
+
+// "label: kelvane 41.2 ms, raw sqlite3 38.0 ms, ratio 1.08"
+void PrintComparison(const QString &label, const Comparison &comparison);
+void PrintLine(const QString &line);
+
+double MillisecondsOf(const std::function<void()> &operation);
+// "41.2 ms", "8.3 µs", "21 ns"
+QString DurationText(double ms);
+// The process's peak resident memory so far (getrusage ru_maxrss), in MB.
+double PeakMemoryMb();
+
+// The optional row-count argument of a bench: argv[1] if it is a positive
+// whole number, else the default. Exits with a usage line on anything else.
+int RowCountArgument(int argc, char *argv[], int defaultRows);
