@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "shell/FrmLogin.h"
+#include "shell/FrmSystemLock.h"
 #include "shell/ModMain.h"
 #include "shell/TaskWindow.h"
 
@@ -87,6 +88,7 @@ Frmmdimain::Frmmdimain() : mdiArea_(new QMdiArea(this))
     wireTaskCommands();
     connect(command(QStringLiteral("mnuClose")), &QAction::triggered, this, &Frmmdimain::mnuClose_Click);
     connect(command(QStringLiteral("mnuReLogin")), &QAction::triggered, this, &Frmmdimain::mnuReLogin_Click);
+    connect(command(QStringLiteral("mnuSysKey")), &QAction::triggered, this, &Frmmdimain::mnuSysKey_Click);
     connect(command(QStringLiteral("mnuExit")), &QAction::triggered, this, &Frmmdimain::mnuExit_Click);
 }
 
@@ -137,9 +139,12 @@ void Frmmdimain::showTask(const QString &windowName, const TaskFactory &make)
     Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (frame.closeBox)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    // The design's size is the window's inside; the frame and title bar go around it.
+    window->setFixedSize(Twips(frame.widthTwips), Twips(frame.heightTwips));
     QMdiSubWindow *subWindow = mdiArea_->addSubWindow(window, flags);
     subWindow->setAttribute(Qt::WA_DeleteOnClose);
-    subWindow->setFixedSize(Twips(frame.widthTwips), Twips(frame.heightTwips));
+    subWindow->adjustSize();
+    subWindow->setFixedSize(subWindow->size());
     if (!window->load()) {
         subWindow->close();
         return;
@@ -165,6 +170,18 @@ void Frmmdimain::mnuReLogin_Click()
     close();
     auto *login = new FrmLogin;
     login->show();
+}
+
+void Frmmdimain::mnuSysKey_Click()
+{
+    if (ShowMessage(QStringLiteral("确定要锁定系统吗？"), QStringLiteral("锁定系统"), MessageIcon::Information,
+                    MessageButtons::YesNo) != MessageAnswer::Yes)
+        return;
+    // Hiding keeps the child windows loaded as they are; the lock screen
+    // shows this window again once it is unlocked.
+    hide();
+    auto *lock = new FrmSystemLock;
+    lock->exec();
 }
 
 void Frmmdimain::mnuExit_Click()

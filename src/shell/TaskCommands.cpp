@@ -1,5 +1,9 @@
 #include "shell/Frmmdimain.h"
 
+#include "administration/FrmAddUsers.h"
+#include "administration/FrmDeptManage.h"
+#include "administration/FrmModifyPassWord.h"
+
 #include <QAction>
 
 // Which task window each menu command shows. Several commands may show the
@@ -12,6 +16,9 @@ void Frmmdimain::wireTaskCommands()
         TaskFactory make;
     };
     const std::vector<Wiring> wiring{
+        {"mnuAdduser", "FrmAddUsers", [] { return new FrmAddUsers; }},
+        {"mnuModifyPWD", "FrmModifyPassWord", [] { return new FrmModifyPassWord; }},
+        {"mnuDeptManage", "FrmDeptManage", [] { return new FrmDeptManage; }},
     };
     for (const Wiring &w : wiring) {
         const QString window = QString::fromUtf8(w.window);

@@ -1,0 +1,170 @@
+#include "administration/FrmAddUsers.h"
+
+#include "platform/DbError.h"
+#include "platform/MessageBox.h"
+#include "platform/Platform.h"
+#include "shell/FailureMessage.h"
+#include "shell/ModMain.h"
+#include "shell/Passwords.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const int LongestEntry = 15;
+
+QLabel *EntryLabel(QWidget *panel, const char *name, const QString &caption, int top)
+{
+    auto *label = new QLabel(caption, panel);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(Twips(240), Twips(top), Twips(1215), Twips(270));
+    return label;
+}
+
+QLineEdit *EntryBox(QWidget *panel, const char *name, int top, int maxLength, bool secret)
+{
+    auto *box = new QLineEdit(panel);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(Twips(1440), Twips(top), Twips(2175), Twips(270));
+    box->setMaxLength(maxLength);
+    if (secret)
+        box->setEchoMode(QLineEdit::Password);
+    return box;
+}
+
+QPushButton *Button(QWidget *parent, const char *name, const QString &caption, int left)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(Twips(left), Twips(2520), Twips(1455), Twips(375));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+FrmAddUsers::FrmAddUsers()
+{
+    setObjectName(QStringLiteral("FrmAddUsers"));
+    setWindowTitle(QStringLiteral("添加用户"));
+
+    PicAddUser = new QWidget(this);
+    PicAddUser->setObjectName(QStringLiteral("PicAddUser"));
+    PicAddUser->setGeometry(Twips(240), Twips(120), Twips(4095), Twips(2175));
+
+    const QString passwordTip = QStringLiteral("用户密码字符长度不能超过15");
+    LblUserName = EntryLabel(PicAddUser, "LblUserName", QStringLiteral("用户名称："), 240);
+    TxtUserName = EntryBox(PicAddUser, "TxtUserName", 240, 15, false);
+    TxtUserName->setToolTip(QStringLiteral("用户名称字符长度不能超过15"));
+    LblPassWord = EntryLabel(PicAddUser, "LblPassWord", QStringLiteral("用户密码："), 720);
+    LblPassWord->setToolTip(passwordTip);
+    TxtPassWord = EntryBox(PicAddUser, "TxtPassWord", 720, 10, true);
+    TxtPassWord->setToolTip(passwordTip);
+    LblOkPwd = EntryLabel(PicAddUser, "LblOkPwd", QStringLiteral("确认密码："), 1200);
+    TxtOkPwd = EntryBox(PicAddUser, "TxtOkPwd", 1200, 10, true);
+    TxtOkPwd->setToolTip(passwordTip);
+    LblPopedom = EntryLabel(PicAddUser, "LblPopedom", QStringLiteral("用户权限："), 1635);
+    CmbPopedom = new QComboBox(PicAddUser);
+    CmbPopedom->setObjectName(QStringLiteral("CmbPopedom"));
+    CmbPopedom->setGeometry(Twips(1440), Twips(1620), Twips(2175), Twips(300));
+    CmbPopedom->setEditable(true);
+    // Typed rights are stored as typed, never added to the list.
+    CmbPopedom->setInsertPolicy(QComboBox::NoInsert);
+    CmbPopedom->addItems({QStringLiteral("Administrators"), QStringLiteral("Guest")});
+
+    CmdOK = Button(this, "CmdOK", QStringLiteral("确认(&O)"), 480);
+    CmdOK->setDefault(true);
+    CmdCancel = Button(this, "CmdCancel", QStringLiteral("取消(&C)"), 2640);
+
+    connect(CmdOK, &QPushButton::clicked, this, &FrmAddUsers::CmdOK_Click);
+    connect(CmdCancel, &QPushButton::clicked, this, &FrmAddUsers::CmdCancel_Click);
+}
+
+TaskWindow::Frame FrmAddUsers::frame() const
+{
+    return Frame{4590, 3150, true};
+}
+
+bool FrmAddUsers::load()
+{
+    place(mainWidth() / 3, mainHeight() / 6);
+    CmbPopedom->setCurrentIndex(1);
+    Recordset &users = ModMain::Rs().Users;
+    if (users.isOpen())
+        return true;
+    try {
+        users.openTable(QStringLiteral("管理用户"), ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+    } catch (const DbError &error) {
+        ReportFailure(error);
+        return false;
+    }
+    return true;
+}
+
+void FrmAddUsers::CmdOK_Click()
+{
+    const QString userName = TxtUserName->text().trimmed();
+    const QString password = TxtPassWord->text().trimmed();
+    const QString confirmation = TxtOkPwd->text().trimmed();
+
+    if (userName.isEmpty() || password.isEmpty() || confirmation.isEmpty()) {
+        ShowMessage(QStringLiteral("请输入要添加的用户名及密码 "), QStringLiteral("错误提示"), MessageIcon::Information);
+        return;
+    }
+    if (userName.length() > LongestEntry || password.length() > LongestEntry) {
+        ShowMessage(QStringLiteral("用户名与密码长度不能大于15"), QStringLiteral("验证错误"), MessageIcon::Information);
+        return;
+    }
+    if (confirmation != password) {
+        ShowMessage(QStringLiteral("两次密码不一致 "), QStringLiteral("验证错误"), MessageIcon::Warning);
+        return;
+    }
+    storeUser(userName, password, CmbPopedom->currentText().trimmed());
+}
+
+void FrmAddUsers::storeUser(const QString &userName, const QString &password, const QString &rights)
+{
+    Recordset &users = ModMain::Rs().Users;
+    const QString stored = HashPassWord(password);
+    try {
+        users.addNew();
+        users.setField(0, userName);
+        users.setField(1, stored);
+        users.setField(2, rights);
+        users.update();
+    } catch (const DbError &) {
+        // Above all a name the table already holds (its uniqueness ignores
+        // letter case); the pending row goes, so nothing is half-stored.
+        users.cancelUpdate();
+        ShowMessage(QStringLiteral("用户已存在 "), QStringLiteral("提示信息"), MessageIcon::Information);
+        return;
+    }
+    ShowMessage(QStringLiteral("用户添加成功"), QStringLiteral("添加成功"));
+    unload();
+}
+
+void FrmAddUsers::CmdCancel_Click()
+{
+    unload();
+}
+
+void FrmAddUsers::keyPressEvent(QKeyEvent *event)
+{
+    // 确认 is the window's default button: Enter in any entry presses it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        CmdOK->click();
+        return;
+    }
+    TaskWindow::keyPressEvent(event);
+}
+
+void FrmAddUsers::closeEvent(QCloseEvent *event)
+{
+    ModMain::Rs().Users.close();
+    event->accept();
+}
