@@ -32,6 +32,7 @@ private:
     void wireTaskCommands();
     void mnuClose_Click();
     void mnuReLogin_Click();
+    void mnuSysKey_Click();
     void mnuExit_Click();
 
     QMdiArea *mdiArea_;

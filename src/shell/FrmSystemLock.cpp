@@ -1,0 +1,186 @@
+#include "shell/FrmSystemLock.h"
+
+#include "platform/MessageBox.h"
+#include "platform/Platform.h"
+#include "shell/Frmmdimain.h"
+#include "shell/ModMain.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMoveEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+constexpr int WindowWidth = 3750;
+constexpr int WindowHeight = 2580;
+constexpr int MovingLabelTop = 120;
+constexpr int MovingLabelStep = 20;
+constexpr int MovingLabelRestart = -1500;
+
+QFont EntryFont()
+{
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSize(9);
+    font.setBold(true);
+    return font;
+}
+
+QLabel *EntryLabel(const QString &name, const QString &caption, int left, int top, QWidget *parent)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setFont(EntryFont());
+    label->move(Twips(left), Twips(top));
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit *EntryBox(const QString &name, int maxLength, int left, int top, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setFont(EntryFont());
+    box->setMaxLength(maxLength);
+    box->setGeometry(Twips(left), Twips(top), Twips(1815), Twips(270));
+    return box;
+}
+
+QTimer *MoveTimer(const QString &name, QObject *parent)
+{
+    auto *timer = new QTimer(parent);
+    timer->setObjectName(name);
+    timer->setInterval(1);
+    return timer;
+}
+
+} // namespace
+
+FrmSystemLock::FrmSystemLock()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("FrmSystemLock"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("锁定系统"));
+    setFixedSize(Twips(WindowWidth), Twips(WindowHeight));
+    move(centredPosition());
+
+    LblLockMove = new QLabel(QStringLiteral("系统已锁定"), this);
+    LblLockMove->setObjectName(QStringLiteral("LblLockMove"));
+    QFont moving(QStringLiteral("华文行楷"));
+    moving.setPointSize(18);
+    LblLockMove->setFont(moving);
+    LblLockMove->adjustSize();
+    placeMovingLabel();
+
+    LblUserName = EntryLabel(QStringLiteral("LblUserName"), QStringLiteral("管理员名称："), 360, 840, this);
+    TxtUserName = EntryBox(QStringLiteral("TxtUserName"), 15, 1560, 795, this);
+    LblPassword = EntryLabel(QStringLiteral("LblPassword"), QStringLiteral("管理员口令："), 360, 1200, this);
+    TxtPassword = EntryBox(QStringLiteral("TxtPassword"), 10, 1560, 1155, this);
+    TxtPassword->setEchoMode(QLineEdit::Password);
+
+    CmdUnlock = new QPushButton(QStringLiteral("解除锁定"), this);
+    CmdUnlock->setObjectName(QStringLiteral("CmdUnlock"));
+    CmdUnlock->setGeometry(Twips(2040), Twips(1680), Twips(1575), Twips(375));
+    CmdUnlock->setDefault(true);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setGeometry(0, height() - Twips(375), width(), Twips(375));
+
+    TmrMoveText1 = MoveTimer(QStringLiteral("TmrMoveText1"), this);
+    TmrMoveText2 = MoveTimer(QStringLiteral("TmrMoveText2"), this);
+
+    connect(CmdUnlock, &QPushButton::clicked, this, &FrmSystemLock::CmdUnlock_Click);
+    connect(TmrMoveText1, &QTimer::timeout, this, &FrmSystemLock::TmrMoveText1_Timer);
+    connect(TmrMoveText2, &QTimer::timeout, this, &FrmSystemLock::TmrMoveText2_Timer);
+    TmrMoveText1->start();
+    TmrMoveText2->start();
+}
+
+void FrmSystemLock::CmdUnlock_Click()
+{
+    const QString userName = TxtUserName->text().trimmed();
+    const QString password = TxtPassword->text().trimmed();
+    if (userName.isEmpty() || password.isEmpty()) {
+        ShowMessage(QStringLiteral("用户名密码不能为空"), QStringLiteral("解锁失败"), MessageIcon::Warning);
+        return;
+    }
+    const ModMain::SignInValues &signIn = ModMain::SignIn();
+    if (userName != signIn.LoginUserName || !signIn.LoginPassWord.matches(password)) {
+        ShowMessage(QStringLiteral("用户名域密码错误"), QStringLiteral("解锁失败"), MessageIcon::Warning);
+        return;
+    }
+    // The main window comes back before the lock screen goes, so the run
+    // never has a moment without a visible window.
+    ModMain::MainWindow()->show();
+    unlocked_ = true;
+    close();
+}
+
+void FrmSystemLock::TmrMoveText1_Timer()
+{
+    movingLabelLeft_ += MovingLabelStep;
+    placeMovingLabel();
+}
+
+void FrmSystemLock::TmrMoveText2_Timer()
+{
+    // Both sums are taken in single precision, as the label's measures are.
+    const float labelWidth = static_cast<float>(ToTwips(LblLockMove->width()));
+    const float labelEnd = labelWidth + static_cast<float>(movingLabelLeft_);
+    const float windowEnd = labelWidth + static_cast<float>(ToTwips(width()));
+    if (!(windowEnd > labelEnd)) {
+        movingLabelLeft_ = MovingLabelRestart;
+        placeMovingLabel();
+    }
+}
+
+void FrmSystemLock::placeMovingLabel()
+{
+    LblLockMove->move(Twips(movingLabelLeft_), Twips(MovingLabelTop));
+}
+
+QPoint FrmSystemLock::centredPosition() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return pos();
+    // The frame is centred; its size is known only once the window is shown.
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    return frame.topLeft();
+}
+
+void FrmSystemLock::closeEvent(QCloseEvent *event)
+{
+    // No control box: only a successful unlock closes the window.
+    if (unlocked_)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void FrmSystemLock::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    move(centredPosition());
+}
+
+void FrmSystemLock::moveEvent(QMoveEvent *event)
+{
+    // The window stays centred: a drag by its title bar is undone.
+    QDialog::moveEvent(event);
+    if (pos() != centredPosition())
+        move(centredPosition());
+}
+
+void FrmSystemLock::reject()
+{
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+
+// The lock screen: a modal top-level window in front of the hidden main
+// window until the operator types again the name and password of the last
+// sign-in. It can be neither closed nor moved; a fresh one is made for every
+// lock, so the boxes start empty and the label at its starting place.
+class FrmSystemLock : public QDialog {
+    Q_OBJECT
+public:
+    FrmSystemLock();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void reject() override;
+
+private:
+    void CmdUnlock_Click();
+    void TmrMoveText1_Timer();
+    void TmrMoveText2_Timer();
+    void placeMovingLabel();
+    QPoint centredPosition() const;
+
+    QLabel *LblLockMove;
+    QLabel *LblUserName;
+    QLineEdit *TxtUserName;
+    QLabel *LblPassword;
+    QLineEdit *TxtPassword;
+    QPushButton *CmdUnlock;
+    QStatusBar *StatusBar1;
+    QTimer *TmrMoveText1;
+    QTimer *TmrMoveText2;
+    // The moving label's left in twips, kept exactly; pixels are derived.
+    int movingLabelLeft_ = 960;
+    bool unlocked_ = false;
+};
