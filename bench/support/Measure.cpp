@@ -26,11 +26,14 @@ double MillisecondsOf(const std::function<void()> &operation)
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-Comparison Compare(int repetitions, const std::function<void()> &kelvane, const std::function<void()> &raw)
+Comparison Compare(int repetitions, const std::function<void()> &kelvane, const std::function<void()> &raw,
+                   const std::function<void()> &beforeEach)
 {
     std::vector<double> kelvaneTimes;
     std::vector<double> rawTimes;
     for (int i = 0; i < repetitions; ++i) {
+        if (beforeEach)
+            beforeEach();
         kelvaneTimes.push_back(MillisecondsOf(kelvane));
         rawTimes.push_back(MillisecondsOf(raw));
     }

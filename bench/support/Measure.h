@@ -5,12 +5,14 @@
 
 // One operation timed beside the raw sqlite3 C API doing the same reads or
 // writes: both run in turn, once per repetition, and each side's median is
-// kept, so a slow moment of the machine falls on both alike.
+// kept, so a slow moment of the machine falls on both alike. `beforeEach`,
+// untimed, sets up each repetition.
 struct Comparison {
     double kelvaneMs = 0;
     double rawMs = 0;
 };
-Comparison Compare(int repetitions, const std::function<void()> &kelvane, const std::function<void()> &raw);
+Comparison Compare(int repetitions, const std::function<void()> &kelvane, const std::function<void()> &raw,
+                   const std::function<void()> &beforeEach = {});
 
 // "label: kelvane 41.2 ms, raw sqlite3 38.0 ms, ratio 1.08"
 void PrintComparison(const QString &label, const Comparison &comparison);
