@@ -64,6 +64,19 @@ sqlite3 *Connection::handle() const
     return db_;
 }
 
+Connection::ChangeStamp Connection::changeStamp() const
+{
+    Statement dataVersion(handle(), QStringLiteral("PRAGMA data_version"));
+    Statement schemaVersion(handle(), QStringLiteral("PRAGMA schema_version"));
+    dataVersion.step();
+    schemaVersion.step();
+    ChangeStamp stamp;
+    stamp.otherConnections = dataVersion.int64(0);
+    stamp.thisConnection = sqlite3_total_changes64(handle());
+    stamp.schema = schemaVersion.int64(0);
+    return stamp;
+}
+
 WriteTransaction::WriteTransaction(Connection &connection) : connection_(connection)
 {
     // IMMEDIATE takes the write lock now, so a busy file waits here instead

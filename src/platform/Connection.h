@@ -26,6 +26,17 @@ public:
     void execute(const QString &sql);
     sqlite3 *handle() const;
 
+    // Moves whenever a commit may have changed the file since the last look:
+    // PRAGMA data_version tells of other connections' commits, the count of
+    // rows changed through this connection and its schema version of its own.
+    struct ChangeStamp {
+        qint64 otherConnections = -1;
+        qint64 thisConnection = -1;
+        qint64 schema = -1;
+        bool operator==(const ChangeStamp &) const = default;
+    };
+    ChangeStamp changeStamp() const;
+
 private:
     sqlite3 *db_ = nullptr;
     QString path_;

@@ -3,6 +3,7 @@
 #include "administration/FrmAddUsers.h"
 #include "administration/FrmDeptManage.h"
 #include "administration/FrmModifyPassWord.h"
+#include "employees/FrmRecord.h"
 
 #include <QAction>
 
@@ -19,6 +20,7 @@ void Frmmdimain::wireTaskCommands()
         {"mnuAdduser", "FrmAddUsers", [] { return new FrmAddUsers; }},
         {"mnuModifyPWD", "FrmModifyPassWord", [] { return new FrmModifyPassWord; }},
         {"mnuDeptManage", "FrmDeptManage", [] { return new FrmDeptManage; }},
+        {"mnuAddRecord", "FrmRecord", [] { return new FrmRecord; }},
     };
     for (const Wiring &w : wiring) {
         const QString window = QString::fromUtf8(w.window);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+
+class LockableComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+// The entry controls of the maintenance windows, and the one way each kind
+// shows a column's value, gives it back, clears and locks.
+
+// A text box; a limit of 0 leaves its length free.
+QLineEdit *NewTextBox(QWidget *parent, const QString &name, int maxLength = 0);
+// A multi-line text box with a vertical scroll bar and no length limit.
+QPlainTextEdit *NewMemoBox(QWidget *parent, const QString &name);
+// A combo box that offers its items and also takes typed text.
+LockableComboBox *NewComboBox(QWidget *parent, const QString &name, const QStringList &items = {});
+// A picker whose items come from a recordset (BindPicker); it shows the
+// stored text whether or not it is in the list.
+LockableComboBox *NewBoundPicker(QWidget *parent, const QString &name);
+// A date picker with a calendar pop-up, showing whole dates.
+QDateEdit *NewDatePicker(QWidget *parent, const QString &name);
+// A label for a field; the field is its buddy.
+QLabel *NewFieldLabel(QWidget *parent, const QString &text, QWidget *field);
+
+// Shows a stored value: texts as they are (no value: empty), dates in the
+// picker (no value, or not a date: the picker shows blank).
+void ShowValue(QWidget *field, const QVariant &value);
+// The value to store: texts exactly as they stand, dates as dates (or
+// date-times on a picker that shows the time of day); a blank picker gives
+// no value.
+QVariant FieldValue(const QWidget *field);
+// Empties a text, or sets a date picker to today's date (time 00:00).
+void ClearValue(QWidget *field);
+void SetReadOnly(QWidget *field, bool readOnly);

@@ -1,0 +1,44 @@
+#include "screens/LockableComboBox.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWheelEvent>
+
+LockableComboBox::LockableComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+}
+
+void LockableComboBox::setReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    lineEdit()->setReadOnly(readOnly);
+}
+
+void LockableComboBox::showPopup()
+{
+    if (!readOnly_)
+        QComboBox::showPopup();
+}
+
+void LockableComboBox::keyPressEvent(QKeyEvent *event)
+{
+    // The arrow and page keys would step the list; the rest go on to the
+    // read-only text, which lets the operator select and copy.
+    static const int stepping[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
+    if (readOnly_ && std::find(std::begin(stepping), std::end(stepping), event->key()) != std::end(stepping)) {
+        event->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void LockableComboBox::wheelEvent(QWheelEvent *event)
+{
+    if (readOnly_) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
+}

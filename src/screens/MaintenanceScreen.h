@@ -1,0 +1,145 @@
+#pragma once
+
+#include "platform/Recordset.h"
+#include "shell/TaskWindow.h"
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class DbError;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class RecordGrid;
+
+// What one maintenance window does its own way: its table recordset, its
+// place, its button row, and what it tells when a save fails.
+struct MaintenanceSettings {
+    enum class AtLoad { OpenIfClosed, Reopen };
+    // After an engine failure other than the named refusals.
+    enum class AfterFailure { KeepEditing, CancelAndKeepEditing, CancelAndClose };
+
+    struct Button {
+        QString name;
+        QString caption;
+        int leftTwips = 0;
+    };
+    struct ButtonRow {
+        std::optional<Button> add; // windows that add no rows have none
+        Button edit, del, move;
+        Button save; // stands in the move button's place; its leftTwips is unused
+        Button back;
+        int topTwips = 0;
+
+        // CmdAdd, CmdEdit, CmdDel, CmdMove (CmdSave), CmdRetrun at x = 120,
+        // 1560, 3000, 4440, 5880.
+        static ButtonRow Standard(int topTwips);
+    };
+    // A refusal of the row's values, singled out by its error number and told
+    // in the "输入错误" box with the window's text.
+    struct Refusal {
+        std::int32_t number;
+        QString text;
+    };
+
+    QString table;
+    Recordset *recordset = nullptr; // the window's process-wide variable
+    LockKind lock = LockKind::Optimistic;
+    AtLoad atLoad = AtLoad::OpenIfClosed;
+    // The window's left and top from the main window's width and height.
+    std::function<QPoint(int mainWidth, int mainHeight)> place;
+    ButtonRow buttons;
+    QString savedText = QStringLiteral("数据已保存");
+    QList<Refusal> refusals;
+    bool cancelAfterRefusal = true;
+    AfterFailure afterFailure = AfterFailure::KeepEditing;
+};
+
+// A window that shows one row of one table at a time and lets the operator
+// step through the rows, add, change and delete them, and close it.
+//
+// It is browsing or editing. Add starts a new pending row, Edit lets the
+// fields change the current row; Save runs the window's checks, copies the
+// fields into the row (a fresh pending row again if a refused addition was
+// cancelled) and stores it, then steps to the next row. Closing the window
+// drops whatever is pending. A window with a list tab refills its grid at
+// every tick of Tmr (6000 ms) or click of the hidden CmdRefresh.
+class MaintenanceScreen : public TaskWindow {
+    Q_OBJECT
+public:
+    bool load() override;
+
+protected:
+    explicit MaintenanceScreen(MaintenanceSettings settings, QWidget *parent = nullptr);
+
+    // The window's procedures. ShowRecord copies every mapped column of the
+    // current row into its control; ClearFields empties the texts and sets
+    // the date pickers to today (the screen then sets the count line after
+    // either); UnlockFields / LockFields make every field editable /
+    // read-only; SaveFields writes every control's value, untrimmed, into
+    // its column of the current row without storing it.
+    virtual void ShowRecord() = 0;
+    virtual void ClearFields() = 0;
+    virtual void UnlockFields() = 0;
+    virtual void LockFields() = 0;
+    virtual void SaveFields() = 0;
+    // The window's checks before anything is written; false once
+    // refuseEntries has told the operator why.
+    virtual bool CheckFields() { return true; }
+    // Add's last step: fill the item lists of the window's bound pickers.
+    virtual void BindPickLists() {}
+
+    Recordset &recordset() const { return *settings_.recordset; }
+    // A failed check: the window's text titled "验证失败", then tab 1 of a
+    // tabbed window in front.
+    void refuseEntries(const QString &text);
+
+    // For the windows with a list tab: adds the last page, holding the grid,
+    // to the tab strip, and the hidden CmdRefresh and the timer Tmr.
+    void addListTab(QTabWidget *tabStrip, const QString &caption, const QString &gridName);
+    // The count line "当前记录共" LblCount "条" at that place on a page.
+    void addCountLine(QWidget *page, int leftTwips, int topTwips);
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QPushButton *newButton(const MaintenanceSettings::Button &button, int leftTwips);
+    void SetEditButtons();
+    void SetBrowseButtons();
+    void showRecord();
+    void clearFields();
+    void moveStep();
+    void frontTab(int index);
+    void saveSucceeded();
+    void saveFailed(const DbError &error);
+    void saveWithoutRow();
+
+    void CmdAdd_Click();
+    void CmdEdit_Click();
+    void CmdDel_Click();
+    void CmdMove_Click();
+    void CmdSave_Click();
+    void CmdRetrun_Click();
+    void CmdRefresh_Click();
+    void Tmr_Timer();
+
+    MaintenanceSettings settings_;
+    bool adding_ = false; // this editing began with Add
+    bool reportingRefreshFailure_ = false;
+    QPushButton *CmdAdd = nullptr;
+    QPushButton *CmdEdit;
+    QPushButton *CmdDel;
+    QPushButton *CmdMove;
+    QPushButton *CmdSave;
+    QPushButton *CmdRetrun;
+    QTabWidget *tabStrip_ = nullptr;
+    RecordGrid *listGrid_ = nullptr;
+    QPushButton *CmdRefresh = nullptr;
+    QTimer *Tmr = nullptr;
+    QLabel *LblCount = nullptr;
+};
