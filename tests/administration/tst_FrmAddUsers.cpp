@@ -4,6 +4,7 @@
 #include "TestRegistry.h"
 #include "Typing.h"
 
+#include "platform/Platform.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
 #include "shell/Passwords.h"
@@ -47,6 +48,9 @@ private slots:
         TestDatabase db;
         QWidget *window = OpenAddUsers();
         QVERIFY(window);
+        QCOMPARE(window->size(), QSize(Twips(4590), Twips(3150)));
+        Frmmdimain *main = ModMain::MainWindow();
+        QCOMPARE(main->taskFrame(Window)->pos(), QPoint(main->width() / 3, main->height() / 6));
         QCOMPARE(window->windowTitle(), QStringLiteral("添加用户"));
         QVERIFY(ModMain::MainWindow()->taskFrame(Window)->windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(window->findChild<QWidget *>(QStringLiteral("PicAddUser")));

@@ -4,6 +4,7 @@
 #include "TestRegistry.h"
 #include "Typing.h"
 
+#include "platform/Platform.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
 
@@ -132,6 +133,9 @@ private slots:
         TestDatabase db;
         QWidget *window = OpenByMenu(QStringLiteral("mnuDeptManage"), Window);
         QVERIFY(window);
+        QCOMPARE(window->size(), QSize(Twips(5055), Twips(3645)));
+        Frmmdimain *main = ModMain::MainWindow();
+        QCOMPARE(main->taskFrame(Window)->pos(), QPoint(main->width() / 4, main->height() / 6));
         QCOMPARE(window->windowTitle(), QStringLiteral("部门管理"));
         QVERIFY(!(ModMain::MainWindow()->taskFrame(Window)->windowFlags() & Qt::WindowCloseButtonHint));
         auto *tabs = window->findChild<QTabWidget *>(QStringLiteral("SSTDeptManage"));

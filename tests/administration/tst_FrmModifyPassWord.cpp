@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include "platform/Platform.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
 #include "shell/Passwords.h"
@@ -50,6 +51,9 @@ private slots:
         TestDatabase db;
         QWidget *window = OpenModifyPassWord();
         QVERIFY(window);
+        QCOMPARE(window->size(), QSize(Twips(4350), Twips(3510)));
+        Frmmdimain *main = ModMain::MainWindow();
+        QCOMPARE(main->taskFrame(Window)->pos(), QPoint(main->width() / 3, main->height() / 6));
         QCOMPARE(window->windowTitle(), QStringLiteral("修改密码"));
         QVERIFY(ModMain::MainWindow()->taskFrame(Window)->windowFlags() & Qt::WindowCloseButtonHint);
         auto *tabs = window->findChild<QTabWidget *>(QStringLiteral("SSTModify"));
