@@ -111,20 +111,18 @@ void ShowValue(QWidget *field, const QVariant &value)
 
 QVariant FieldValue(const QWidget *field)
 {
-    QString text;
-    if (auto *box = qobject_cast<const QLineEdit *>(field)) {
-        text = box->text();
-    } else if (auto *memo = qobject_cast<const QPlainTextEdit *>(field)) {
-        text = memo->toPlainText();
-    } else if (auto *combo = qobject_cast<const QComboBox *>(field)) {
-        text = combo->currentText();
-    } else if (auto *picker = qobject_cast<const QDateTimeEdit *>(field)) {
+    if (auto *box = qobject_cast<const QLineEdit *>(field))
+        return box->text();
+    if (auto *memo = qobject_cast<const QPlainTextEdit *>(field))
+        return memo->toPlainText();
+    if (auto *combo = qobject_cast<const QComboBox *>(field))
+        return combo->currentText();
+    if (auto *picker = qobject_cast<const QDateTimeEdit *>(field)) {
         if (picker->date() == picker->minimumDate() && !picker->specialValueText().isEmpty())
             return QVariant();
         return ShowsTimeOfDay(picker) ? QVariant(picker->dateTime()) : QVariant(picker->date());
     }
-    // An empty box stores the empty text, never "no value".
-    return text.isNull() ? QStringLiteral("") : text;
+    return QVariant();
 }
 
 void ClearValue(QWidget *field)

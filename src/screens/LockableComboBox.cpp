@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
+#include <algorithm>
+#include <iterator>
 
 LockableComboBox::LockableComboBox(QWidget *parent) : QComboBox(parent)
 {

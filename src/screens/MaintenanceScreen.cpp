@@ -219,7 +219,6 @@ void MaintenanceScreen::CmdAdd_Click()
 
 void MaintenanceScreen::CmdEdit_Click()
 {
-    adding_ = false;
     SetEditButtons();
     UnlockFields();
 }
@@ -361,6 +360,5 @@ void MaintenanceScreen::closeEvent(QCloseEvent *event)
     Recordset &rs = recordset();
     if (rs.editMode() != Recordset::EditMode::None)
         rs.cancelUpdate();
-    adding_ = false;
     event->accept();
 }

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <algorithm>
 
 RecordGrid::RecordGrid(QWidget *parent) : QTableView(parent), model_(new RecordListModel(this))
 {

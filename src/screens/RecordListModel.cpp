@@ -3,6 +3,8 @@
 #include "platform/DbError.h"
 #include "platform/Recordset.h"
 
+#include <algorithm>
+
 RecordListModel::RecordListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 bool RecordListModel::refresh(const Recordset &recordset)

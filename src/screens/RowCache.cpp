@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <QObject>
+#include <algorithm>
 
 void ReportReadFailureLater(QObject *context, const DbError &error)
 {

@@ -330,6 +330,27 @@ private slots:
         QCOMPARE(StoredRow(db, QStringLiteral("E1")), expected);
     }
 
+    void columnsWithoutValue()
+    {
+        TestDatabase db;
+        db.execute(QStringLiteral("INSERT INTO 员工档案 (员工编号, 性别, 婚姻状况, 所在部门, 职称) "
+                                  "VALUES ('E1', '男', '已婚', '人事部', '经理')"));
+        MessageScript script;
+        Open();
+        QCOMPARE(Shown("comPb"), QString());
+        QCOMPARE(Shown("TxtName"), QString());
+        QCOMPARE(Control<QDateEdit>("DTPBrithday")->text().trimmed(), QString()); // blank, not some date
+        Click("CmdEdit");
+        Type("TxtForID", QStringLiteral("干部"));
+        script.expect(Saved, SavedTitle);
+        Click("CmdSave");
+        VERIFY_MESSAGES(script);
+        const QVariantList row = StoredRow(db, QStringLiteral("E1"));
+        QCOMPARE(row[26], QVariant(QStringLiteral(""))); // the shift box's empty text
+        QCOMPARE(row[1], QVariant(QStringLiteral("")));
+        QVERIFY(row[4].isNull()); // a blank picker keeps "no value"
+    }
+
     void pickersOfferTheListsFromAdd()
     {
         TestDatabase db;
