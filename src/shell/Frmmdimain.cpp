@@ -100,9 +100,11 @@ void Frmmdimain::buildMenu()
         menu->menuAction()->setObjectName(QString::fromUtf8(spec.name));
         menu->menuAction()->setVisible(spec.visible);
         for (const CommandSpec &commandSpec : spec.commands) {
-            auto *action = new QAction(QString::fromUtf8(commandSpec.caption), menu);
+            // A separator shows as a line; a text on it would be drawn beside the line.
+            const bool separator = QByteArrayView(commandSpec.caption) == "-";
+            auto *action = new QAction(separator ? QString() : QString::fromUtf8(commandSpec.caption), menu);
             action->setObjectName(QString::fromUtf8(commandSpec.name));
-            action->setSeparator(QByteArrayView(commandSpec.caption) == "-");
+            action->setSeparator(separator);
             action->setVisible(commandSpec.visible);
             menu->addAction(action);
         }
