@@ -103,8 +103,26 @@ void MaintenanceScreen::addCountLine(QWidget *page, int leftTwips, int topTwips)
     after->adjustSize();
 }
 
+void MaintenanceScreen::putButtonsLastInTabOrder()
+{
+    // The base builds the button row before the window adds its fields; Tab
+    // goes through the fields first, then along the buttons.
+    QWidget *previous = this;
+    for (QWidget *next = nextInFocusChain(); next != this && isAncestorOf(next); next = next->nextInFocusChain())
+        if (next->focusPolicy() != Qt::NoFocus)
+            previous = next; // Qt reorders only after a widget that takes focus
+    for (QPushButton *button : {CmdAdd, CmdEdit, CmdDel, CmdMove, CmdSave, CmdRetrun}) {
+        if (!button)
+            continue;
+        if (previous != button)
+            setTabOrder(previous, button);
+        previous = button;
+    }
+}
+
 bool MaintenanceScreen::load()
 {
+    putButtonsLastInTabOrder();
     const QPoint at = settings_.place(mainWidth(), mainHeight());
     place(at.x(), at.y());
     Recordset &rs = recordset();

@@ -109,6 +109,7 @@ protected:
 
 private:
     QPushButton *newButton(const MaintenanceSettings::Button &button, int leftTwips);
+    void putButtonsLastInTabOrder();
     void SetEditButtons();
     void SetBrowseButtons();
     void showRecord();

@@ -77,6 +77,20 @@ private slots:
         QCOMPARE(!button->isHidden(), shownWhileEditing);
     }
 
+    // Tab goes from the last field on to the buttons, in the row's order.
+    void buttonsFollowTheFieldsInTabOrder()
+    {
+        TestDatabase db;
+        QWidget *window = Open();
+        QStringList order;
+        for (QWidget *w = window->nextInFocusChain(); w != window && window->isAncestorOf(w); w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus && !w->objectName().isEmpty())
+                order << w->objectName();
+        QCOMPARE(order.mid(order.indexOf(QStringLiteral("CmdAdd"))),
+                 (QStringList{"CmdAdd", "CmdEdit", "CmdDel", "CmdMove", "CmdSave", "CmdRetrun"}));
+        QVERIFY(order.indexOf(QStringLiteral("TxtBeiZhu")) < order.indexOf(QStringLiteral("CmdAdd")));
+    }
+
     void listTabControls()
     {
         TestDatabase db;
