@@ -11,9 +11,9 @@
 
 namespace {
 
-NameListTabSpec DepartmentTab()
+NameListTabSetup DepartmentTab()
 {
-    return NameListTabSpec{
+    return NameListTabSetup{
         QStringLiteral("部门编辑"),
         QStringLiteral("部门管理"),
         "Picture1",
@@ -31,9 +31,9 @@ NameListTabSpec DepartmentTab()
     };
 }
 
-NameListTabSpec JobTitleTab()
+NameListTabSetup JobTitleTab()
 {
-    return NameListTabSpec{
+    return NameListTabSetup{
         QStringLiteral("职务编辑"),
         QStringLiteral("员工职务"),
         "Picture2",
@@ -62,8 +62,8 @@ FrmDeptManage::FrmDeptManage()
     SSTDeptManage = new QTabWidget(this);
     SSTDeptManage->setObjectName(QStringLiteral("SSTDeptManage"));
     SSTDeptManage->setGeometry(Twips(120), Twips(120), Twips(4845), Twips(3375));
-    const NameListTabSpec department = DepartmentTab();
-    const NameListTabSpec jobTitle = JobTitleTab();
+    const NameListTabSetup department = DepartmentTab();
+    const NameListTabSetup jobTitle = JobTitleTab();
     DeptTab = new NameListTab(department, ModMain::Rs().DeptList);
     TitleTab = new NameListTab(jobTitle, ModMain::Rs().TitleList);
     SSTDeptManage->addTab(DeptTab, department.caption);

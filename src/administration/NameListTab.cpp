@@ -13,7 +13,7 @@
 
 namespace {
 
-QPushButton *Button(QWidget *page, const NameListTabSpec::Control &control, int top)
+QPushButton *Button(QWidget *page, const NameListTabSetup::Control &control, int top)
 {
     auto *button = new QPushButton(control.caption, page);
     button->setObjectName(QLatin1String(control.name));
@@ -24,26 +24,26 @@ QPushButton *Button(QWidget *page, const NameListTabSpec::Control &control, int 
 
 } // namespace
 
-NameListTab::NameListTab(const NameListTabSpec &spec, Recordset &list, QWidget *parent)
-    : QWidget(parent), spec_(spec), list_(list)
+NameListTab::NameListTab(const NameListTabSetup &setup, Recordset &list, QWidget *parent)
+    : QWidget(parent), setup_(setup), list_(list)
 {
     Picture = new QWidget(this);
-    Picture->setObjectName(QLatin1String(spec.panel));
+    Picture->setObjectName(QLatin1String(setup.panel));
     Picture->setGeometry(Twips(120), Twips(240), Twips(3015), Twips(2415));
-    LblName = new QLabel(spec.label.caption, Picture);
-    LblName->setObjectName(QLatin1String(spec.label.name));
+    LblName = new QLabel(setup.label.caption, Picture);
+    LblName->setObjectName(QLatin1String(setup.label.name));
     LblName->setGeometry(Twips(120), Twips(1020), Twips(1035), Twips(270));
     TxtName = new QLineEdit(Picture);
-    TxtName->setObjectName(QLatin1String(spec.box));
+    TxtName->setObjectName(QLatin1String(setup.box));
     TxtName->setGeometry(Twips(1200), Twips(1005), Twips(1695), Twips(270));
     TxtName->setMaxLength(20);
 
-    CmdAdd = Button(this, spec.add, 240);
-    CmdEdit = Button(this, spec.edit, 720);
-    CmdDelete = Button(this, spec.remove, 1200);
-    CmdMove = Button(this, spec.move, 1680);
-    CmdSave = Button(this, spec.save, 1680);
-    CmdClose = Button(this, spec.close, 2160);
+    CmdAdd = Button(this, setup.add, 240);
+    CmdEdit = Button(this, setup.edit, 720);
+    CmdDelete = Button(this, setup.remove, 1200);
+    CmdMove = Button(this, setup.move, 1680);
+    CmdSave = Button(this, setup.save, 1680);
+    CmdClose = Button(this, setup.close, 2160);
 
     connect(CmdAdd, &QPushButton::clicked, this, &NameListTab::CmdAdd_Click);
     connect(CmdEdit, &QPushButton::clicked, this, &NameListTab::CmdEdit_Click);
@@ -57,7 +57,7 @@ NameListTab::NameListTab(const NameListTabSpec &spec, Recordset &list, QWidget *
 void NameListTab::openList()
 {
     if (!list_.isOpen())
-        list_.openTable(spec_.table, ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+        list_.openTable(setup_.table, ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
     ShowRecord();
 }
 
@@ -96,7 +96,7 @@ void NameListTab::CmdSave_Click()
         list_.update();
     } catch (const DbError &) {
         // The pending change stays, so a corrected name can be saved next.
-        ShowMessage(spec_.saveRefused, QStringLiteral("验证错误"));
+        ShowMessage(setup_.saveRefused, QStringLiteral("验证错误"));
         return;
     }
     ShowMessage(QStringLiteral("数据已保存"), QStringLiteral("保存成功"));
@@ -113,17 +113,17 @@ void NameListTab::CmdDelete_Click()
     // An empty list has no row to delete.
     if (list_.eof())
         return;
-    if (ShowMessage(QStringLiteral("确定要删除吗？"), spec_.deleteTitle, MessageIcon::Information, MessageButtons::YesNo)
+    if (ShowMessage(QStringLiteral("确定要删除吗？"), setup_.deleteTitle, MessageIcon::Information, MessageButtons::YesNo)
         != MessageAnswer::Yes)
         return;
     if (list_.recordCount() == 1) {
-        ShowMessage(spec_.lastRow, QStringLiteral("验证错误"));
+        ShowMessage(setup_.lastRow, QStringLiteral("验证错误"));
         return;
     }
     try {
         list_.deleteCurrent();
     } catch (const DbError &) {
-        ShowMessage(spec_.lastRow, QStringLiteral("验证错误"));
+        ShowMessage(setup_.lastRow, QStringLiteral("验证错误"));
         return;
     }
     ShowFollowingRecord();

@@ -10,7 +10,7 @@ class Recordset;
 
 // What tells one tab of the family from another: its table, the names of
 // its controls and its texts.
-struct NameListTabSpec {
+struct NameListTabSetup {
     struct Control {
         const char *name;
         QString caption;
@@ -39,7 +39,7 @@ struct NameListTabSpec {
 class NameListTab : public QWidget {
     Q_OBJECT
 public:
-    NameListTab(const NameListTabSpec &spec, Recordset &list, QWidget *parent = nullptr);
+    NameListTab(const NameListTabSetup &setup, Recordset &list, QWidget *parent = nullptr);
 
     // Opens the list if it is closed and shows its current row. Throws DbError.
     void openList();
@@ -63,7 +63,7 @@ private:
     // Steps to the following row, or to the first one past the last, and shows it.
     void ShowFollowingRecord();
 
-    const NameListTabSpec spec_;
+    const NameListTabSetup setup_;
     Recordset &list_;
     bool editing_ = false;
 

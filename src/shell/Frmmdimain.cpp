@@ -18,22 +18,22 @@
 
 namespace {
 
-struct CommandSpec {
+struct CommandEntry {
     const char *name;
     const char *caption; // "-" makes a separator
     bool visible = true;
 };
 
-struct MenuSpec {
+struct MenuEntry {
     const char *name;
     const char *caption;
     bool visible;
-    std::vector<CommandSpec> commands;
+    std::vector<CommandEntry> commands;
 };
 
-const std::vector<MenuSpec> &MenuTree()
+const std::vector<MenuEntry> &MenuTree()
 {
-    static const std::vector<MenuSpec> tree{
+    static const std::vector<MenuEntry> tree{
         {"mnuSysset", "系统设置", true,
          {{"mnuAdduser", "添加用户"},
           {"mnuModifyPWD", "修改密码"},
@@ -94,18 +94,18 @@ Frmmdimain::Frmmdimain() : mdiArea_(new QMdiArea(this))
 
 void Frmmdimain::buildMenu()
 {
-    for (const MenuSpec &spec : MenuTree()) {
-        QMenu *menu = menuBar()->addMenu(QString::fromUtf8(spec.caption));
-        menu->setObjectName(QString::fromUtf8(spec.name));
-        menu->menuAction()->setObjectName(QString::fromUtf8(spec.name));
-        menu->menuAction()->setVisible(spec.visible);
-        for (const CommandSpec &commandSpec : spec.commands) {
+    for (const MenuEntry &menuEntry : MenuTree()) {
+        QMenu *menu = menuBar()->addMenu(QString::fromUtf8(menuEntry.caption));
+        menu->setObjectName(QString::fromUtf8(menuEntry.name));
+        menu->menuAction()->setObjectName(QString::fromUtf8(menuEntry.name));
+        menu->menuAction()->setVisible(menuEntry.visible);
+        for (const CommandEntry &commandEntry : menuEntry.commands) {
             // A separator shows as a line; a text on it would be drawn beside the line.
-            const bool separator = QByteArrayView(commandSpec.caption) == "-";
-            auto *action = new QAction(separator ? QString() : QString::fromUtf8(commandSpec.caption), menu);
-            action->setObjectName(QString::fromUtf8(commandSpec.name));
+            const bool separator = QByteArrayView(commandEntry.caption) == "-";
+            auto *action = new QAction(separator ? QString() : QString::fromUtf8(commandEntry.caption), menu);
+            action->setObjectName(QString::fromUtf8(commandEntry.name));
             action->setSeparator(separator);
-            action->setVisible(commandSpec.visible);
+            action->setVisible(commandEntry.visible);
             menu->addAction(action);
         }
     }

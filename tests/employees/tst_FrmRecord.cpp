@@ -14,7 +14,7 @@ namespace {
 
 enum class Kind { Text, Combo, Picker, Date, Memo };
 
-struct FieldSpec {
+struct FieldDesign {
     const char *name;
     int position;
     const char *label;
@@ -24,9 +24,9 @@ struct FieldSpec {
     int tab;
 };
 
-const QList<FieldSpec> &Fields()
+const QList<FieldDesign> &Fields()
 {
-    static const QList<FieldSpec> fields{
+    static const QList<FieldDesign> fields{
         {"TxtCode", 0, "员工编号：", Kind::Text, 10, {}, 0},
         {"TxtName", 1, "员工姓名：", Kind::Text, 10, {}, 0},
         {"CmbSex", 2, "性    别：", Kind::Combo, 0, {"男", "女"}, 0},
@@ -89,9 +89,9 @@ bool IsReadOnly(QWidget *field)
 QStringList ReadOnlyFields(bool readOnly)
 {
     QStringList names;
-    for (const FieldSpec &spec : Fields())
-        if (IsReadOnly(Control(spec.name)) == readOnly)
-            names << QLatin1String(spec.name);
+    for (const FieldDesign &field : Fields())
+        if (IsReadOnly(Control(field.name)) == readOnly)
+            names << QLatin1String(field.name);
     return names;
 }
 
@@ -106,12 +106,12 @@ QVariantList EnterEveryField()
     QVariantList expected = EmployeeRow(QStringLiteral("E9"));
     expected[16] = QStringLiteral("财务部");
     expected[18] = QStringLiteral("职员");
-    for (const FieldSpec &spec : Fields()) {
-        QWidget *control = Control(spec.name);
+    for (const FieldDesign &field : Fields()) {
+        QWidget *control = Control(field.name);
         if (auto *picker = qobject_cast<QDateEdit *>(control))
-            picker->setDate(QDate::fromString(expected[spec.position].toString(), Qt::ISODate));
+            picker->setDate(QDate::fromString(expected[field.position].toString(), Qt::ISODate));
         else
-            ReplaceText(control, expected[spec.position].toString());
+            ReplaceText(control, expected[field.position].toString());
     }
     return expected;
 }
@@ -153,18 +153,18 @@ private slots:
     void fieldAsDesigned()
     {
         QFETCH(int, field);
-        const FieldSpec &spec = Fields()[field];
+        const FieldDesign &design = Fields()[field];
         TestDatabase db;
         Open();
-        QWidget *control = Control(spec.name);
+        QWidget *control = Control(design.name);
         QVERIFY(control);
         QVERIFY(LabelOf(control));
-        QCOMPARE(LabelOf(control)->text(), QString::fromUtf8(spec.label));
-        QVERIFY(Control<QTabWidget>("SSTRecord")->widget(spec.tab)->isAncestorOf(control));
-        switch (spec.kind) {
+        QCOMPARE(LabelOf(control)->text(), QString::fromUtf8(design.label));
+        QVERIFY(Control<QTabWidget>("SSTRecord")->widget(design.tab)->isAncestorOf(control));
+        switch (design.kind) {
         case Kind::Text:
             QVERIFY(qobject_cast<QLineEdit *>(control));
-            QCOMPARE(qobject_cast<QLineEdit *>(control)->maxLength(), spec.limit);
+            QCOMPARE(qobject_cast<QLineEdit *>(control)->maxLength(), design.limit);
             break;
         case Kind::Combo:
         case Kind::Picker: {
@@ -174,7 +174,7 @@ private slots:
             QStringList items;
             for (int i = 0; i < combo->count(); ++i)
                 items << combo->itemText(i);
-            QCOMPARE(items, spec.items);
+            QCOMPARE(items, design.items);
             break;
         }
         case Kind::Date:
@@ -192,11 +192,11 @@ private slots:
     void showsItsColumn()
     {
         QFETCH(int, field);
-        const FieldSpec &spec = Fields()[field];
+        const FieldDesign &design = Fields()[field];
         TestDatabase db;
         AddEmployees(db, 1);
         Open();
-        QCOMPARE(Shown(spec.name), EmployeeRow(QStringLiteral("E1"))[spec.position].toString());
+        QCOMPARE(Shown(design.name), EmployeeRow(QStringLiteral("E1"))[design.position].toString());
     }
 
     void storesEveryFieldInItsColumn()
