@@ -82,15 +82,6 @@ void CloseWindow()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-std::vector<long long> RawRowids(sqlite3 *db)
-{
-    RawStatement select(db, "SELECT rowid FROM 员工档案 ORDER BY rowid");
-    std::vector<long long> rowids;
-    while (select.step())
-        rowids.push_back(sqlite3_column_int64(select.handle(), 0));
-    return rowids;
-}
-
 // The 27 values the window stores for an addition with only the required
 // fields filled: the other texts empty, the date pickers at today's date.
 RowValues AdditionRow(long long n)
@@ -147,7 +138,7 @@ int Run(const BookGenerator &book, int rows)
                     Compare(
                         7, OpenWindow,
                         [&] {
-                            const std::vector<long long> rowids = RawRowids(raw.handle());
+                            const std::vector<long long> rowids = RawRowids(raw.handle(), "员工档案");
                             rawRead(rowids.front());
                         },
                         [&] {

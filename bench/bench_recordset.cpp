@@ -27,15 +27,6 @@ unsigned long long TouchVariant(const QVariant &value)
                                                : (unsigned long long)value.toString().size();
 }
 
-std::vector<long long> RawRowids(sqlite3 *db)
-{
-    RawStatement select(db, "SELECT rowid FROM 考勤信息 ORDER BY rowid");
-    std::vector<long long> rowids;
-    while (select.step())
-        rowids.push_back(sqlite3_column_int64(select.handle(), 0));
-    return rowids;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -72,9 +63,9 @@ int main(int argc, char *argv[])
                             rs.close();
                             rs.openTable(Table, connection, CursorKind::Keyset, LockKind::Optimistic);
                         },
-                        [&] { Sink = RawRowids(raw.handle()).size(); }));
+                        [&] { Sink = RawRowids(raw.handle(), "考勤信息").size(); }));
 
-    const std::vector<long long> rowids = RawRowids(raw.handle());
+    const std::vector<long long> rowids = RawRowids(raw.handle(), "考勤信息");
     const int stepRows = std::min(StepRows, rows);
     RawStatement lookup(raw.handle(), "SELECT * FROM 考勤信息 WHERE rowid=?");
     auto rawRead = [&](long long rowid) {

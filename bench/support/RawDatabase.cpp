@@ -1,6 +1,8 @@
 #include "RawDatabase.h"
 
+
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <sqlite3.h>
 
@@ -95,4 +97,14 @@ unsigned long long TouchColumns(sqlite3_stmt *stmt)
         }
     }
     return sum;
+}
+
+std::vector<long long> RawRowids(sqlite3 *db, const char *table)
+{
+    const std::string sql = std::string("SELECT rowid FROM ") + table + " ORDER BY rowid";
+    RawStatement select(db, sql.c_str());
+    std::vector<long long> rowids;
+    while (select.step())
+        rowids.push_back(sqlite3_column_int64(select.handle(), 0));
+    return rowids;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -46,5 +47,8 @@ private:
 // Reads every column of the current row as the engine hands it over (text
 // bytes or a double) and folds it into a number, so nothing is optimised away.
 unsigned long long TouchColumns(sqlite3_stmt *stmt);
+
+// The rowids of a table in rowid order, as a table recordset's membership.
+std::vector<long long> RawRowids(sqlite3 *db, const char *table);
 
 [[noreturn]] void FailRaw(sqlite3 *db, const char *what);
