@@ -1,6 +1,5 @@
 #include "RawDatabase.h"
 
-
 #include <cstdio>
 #include <string>
 #include <cstdlib>
