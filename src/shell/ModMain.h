@@ -59,6 +59,10 @@ struct RecordsetVariables {
     Recordset Record;          // the employee window's table
     Recordset RecordDeptList;  // the employee window's department picker
     Recordset RecordTitleList; // the employee window's title picker
+    Recordset QueryCheckCodes;   // the attendance query's code picker
+    Recordset QueryCommentCodes; // the evaluation query's code picker
+    Recordset QueryMoveCodes;    // the leave query's code picker
+    Recordset QueryPayCodes;     // the pay query's code picker
 
     void closeAll();
 };

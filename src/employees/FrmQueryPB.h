@@ -1,0 +1,40 @@
+#pragma once
+
+#include "shell/ModMain.h"
+#include "shell/TaskWindow.h"
+
+#include <memory>
+
+class LockableComboBox;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class RecordGrid;
+
+// 查询员工信息 by shift: the employees whose 排班 equals the shift in the
+// box, queried as the window opens and at every press of 查询.
+class FrmQueryPB : public TaskWindow {
+    Q_OBJECT
+public:
+    FrmQueryPB();
+    Frame frame() const override;
+    bool load() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void runQuery();
+
+    void CmdQuery_Click();
+    void CmdRetrun_Click();
+
+    QLabel *Label1;
+    LockableComboBox *comPb;
+    QPushButton *CmdQuery;
+    QPushButton *CmdRetrun;
+    RecordGrid *DG;
+    // The result the grid shows, with the connection of its own; replaced
+    // by the next query.
+    std::unique_ptr<ModMain::QueryResult> result_;
+};
