@@ -72,6 +72,23 @@ void Enter(const Criteria &criteria)
         Tick(Current->dateBox, criteria.date);
 }
 
+void PickerWindowRows()
+{
+    QTest::addColumn<int>("window");
+    for (int window = 0; window < Windows().size(); ++window)
+        if (Windows()[window].picker)
+            QTest::newRow(Windows()[window].window) << window;
+}
+
+QStringList PickerItems()
+{
+    auto *picker = Control<QComboBox>("CmbCode");
+    QStringList items;
+    for (int i = 0; i < picker->count(); ++i)
+        items << picker->itemText(i);
+    return items;
+}
+
 QStringList AllCodes()
 {
     QStringList codes;
@@ -350,6 +367,69 @@ private slots:
         db.execute(QStringLiteral("ALTER TABLE 改名 RENAME TO %1").arg(table));
         Click("CmdQuery");
         QCOMPARE(GridCodes(), QStringList{"E2"});
+    }
+
+    void pickerWithEmptyTableAtLoad_data() { PickerWindowRows(); }
+    void pickerWithEmptyTableAtLoad()
+    {
+        QFETCH(int, window);
+        TestDatabase db;
+        MessageScript script;
+        QVERIFY(Open(Windows()[window]));
+        QCOMPARE(PickerItems(), QStringList());
+        QCOMPARE(FieldText("CmbCode"), QString());
+        Click("CmdQuery");
+        QCOMPARE(GridModel()->rowCount(), 0);
+        QCOMPARE(Count(), QStringLiteral("0"));
+        VERIFY_MESSAGES(script);
+    }
+
+    // The list shows a code once per row that holds it; the name comes from
+    // the first of them.
+    void pickerListsCodeOncePerRow_data() { PickerWindowRows(); }
+    void pickerListsCodeOncePerRow()
+    {
+        QFETCH(int, window);
+        const Design &design = Windows()[window];
+        TestDatabase db;
+        MessageScript script;
+        Insert(db, design, {QStringLiteral("E1"), QStringLiteral("先"), QDate(2006, 5, 1)});
+        Insert(db, design, {QStringLiteral("E2"), QStringLiteral("中"), QDate(2006, 5, 2)});
+        Insert(db, design, {QStringLiteral("E1"), QStringLiteral("后"), QDate(2006, 5, 3)});
+        Open(design);
+        QCOMPARE(PickerItems(), QStringList({"E1", "E2", "E1"}));
+        Control<QComboBox>("CmbCode")->setCurrentIndex(2);
+        QCOMPARE(FieldText("TxtName"), QStringLiteral("先"));
+        Tick("ChkCode");
+        Click("CmdQuery");
+        QCOMPARE(GridCodes(), QStringList({"E1", "E1"}));
+        QCOMPARE(Count(), QStringLiteral("2"));
+    }
+
+    // The attendance query keeps its list for the run; the others read it
+    // afresh at every opening.
+    void pickerListKeptOrReopened_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<bool>("kept");
+        for (int window = 0; window < Windows().size(); ++window)
+            if (Windows()[window].picker)
+                QTest::newRow(Windows()[window].window)
+                    << window << (QLatin1String(Windows()[window].window) == QLatin1String("FrmQueryCheck"));
+    }
+    void pickerListKeptOrReopened()
+    {
+        QFETCH(int, window);
+        QFETCH(bool, kept);
+        const Design &design = Windows()[window];
+        TestDatabase db;
+        MessageScript script;
+        Insert(db, design, {QStringLiteral("E1"), QStringLiteral("先"), QDate(2006, 5, 1)});
+        Open(design);
+        CloseActive();
+        Insert(db, design, {QStringLiteral("E2"), QStringLiteral("后"), QDate(2006, 5, 2)});
+        Open(design);
+        QCOMPARE(PickerItems(), kept ? QStringList{"E1"} : QStringList({"E1", "E2"}));
     }
 
     void enterRunsTheQuery_data() { WindowRows(); }
