@@ -1,3 +1,4 @@
+#include "platform/OperatorConventions.h"
 #include "platform/Platform.h"
 #include "shell/ModMain.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     // while the sign-in window replaces the main window.
     QApplication::setQuitOnLastWindowClosed(false);
     RegisterFontSubstitutions();
+    InstallOperatorConventions();
     if (!ModMain::Main())
         return 1;
     return app.exec();

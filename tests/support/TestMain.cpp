@@ -1,5 +1,6 @@
 #include "TestRegistry.h"
 
+#include "platform/OperatorConventions.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     RegisterFontSubstitutions();
+    InstallOperatorConventions();
     int failures = 0;
     for (const TestFactory &make : RegisteredTests()) {
         std::unique_ptr<QObject> test = make();
