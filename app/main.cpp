@@ -1,3 +1,5 @@
+#include "TaskCommands.h"
+
 #include "platform/OperatorConventions.h"
 #include "platform/Platform.h"
 #include "shell/ModMain.h"
@@ -12,6 +14,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     RegisterFontSubstitutions();
     InstallOperatorConventions();
+    ModMain::UseTaskCommands(TaskCommands());
     if (!ModMain::Main())
         return 1;
     return app.exec();
