@@ -1,4 +1,5 @@
 #include "platform/Platform.h"
+#include "shell/DailyBackup.h"
 #include "shell/ModMain.h"
 
 #include <QApplication>
@@ -12,5 +13,6 @@ int main(int argc, char *argv[])
     RegisterFontSubstitutions();
     if (!ModMain::Main())
         return 1;
+    DailyBackup::StartInBackground();
     return app.exec();
 }
