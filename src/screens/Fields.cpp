@@ -1,6 +1,8 @@
 #include "screens/Fields.h"
 
 #include "platform/Platform.h"
+#include "screens/BoundListModel.h"
+#include "screens/DisplayText.h"
 #include "screens/LockableComboBox.h"
 
 #include <QDateEdit>
@@ -92,13 +94,14 @@ QLabel *NewFieldLabel(QWidget *parent, const QString &text, QWidget *field)
 
 void ShowValue(QWidget *field, const QVariant &value)
 {
-    const QString text = value.isNull() ? QString() : value.toString();
+    const QString text = DisplayText(value);
     if (auto *box = qobject_cast<QLineEdit *>(field)) {
         box->setText(text);
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(field)) {
         memo->setPlainText(text);
     } else if (auto *combo = qobject_cast<QComboBox *>(field)) {
-        combo->setCurrentIndex(combo->findText(text));
+        // A bound list is not searched to show a value: that would read it all.
+        combo->setCurrentIndex(qobject_cast<const BoundListModel *>(combo->model()) ? -1 : combo->findText(text));
         combo->setEditText(text);
     } else if (auto *picker = qobject_cast<QDateTimeEdit *>(field)) {
         const QDateTime when = StoredDateTime(value);
