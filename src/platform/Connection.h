@@ -25,7 +25,6 @@ public:
     void openReadOnlyBeside(const Connection &other);
     void close();
     bool isOpen() const { return db_ != nullptr; }
-    const QString &path() const { return path_; }
 
     void execute(const QString &sql);
     sqlite3 *handle() const;
@@ -43,7 +42,6 @@ public:
 
 private:
     sqlite3 *db_ = nullptr;
-    QString path_;
 };
 
 // A write is one transaction: rolled back unless commit() was reached, so a

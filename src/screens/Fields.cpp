@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "screens/BoundListModel.h"
+#include "screens/DateField.h"
 #include "screens/DisplayText.h"
 #include "screens/LockableComboBox.h"
 
@@ -76,7 +77,7 @@ LockableComboBox *NewBoundPicker(QWidget *parent, const QString &name)
 
 QDateEdit *NewDatePicker(QWidget *parent, const QString &name)
 {
-    auto *picker = new QDateEdit(parent);
+    auto *picker = new DateField(parent);
     picker->setObjectName(name);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

@@ -16,7 +16,7 @@ bool OpenRowSource(Recordset &rowSource, const QString &table, Connection &book,
         return false;
     seen.erase(&rowSource);
     rowSource.close();
-    rowSource.openTable(table, book, CursorKind::Keyset, lock);
+    rowSource.openTable(table, book, lock);
     seen.emplace(&rowSource, now);
     return true;
 }

@@ -227,7 +227,7 @@ private slots:
         TestDatabase db;
         AddDepartments(db, 3);
         auto rs = std::make_unique<Recordset>();
-        rs->openTable(Departments, ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+        rs->openTable(Departments, ModMain::DBConn(), LockKind::Pessimistic);
         RecordListModel model;
         model.show(GridSource::Query(ModMain::DBConn(), Departments, QStringLiteral("部门名称 <> ?"), {"D0001"}));
         rs.reset();
