@@ -1,5 +1,6 @@
 #include "TaskCommands.h"
 
+#include "platform/OperatorConventions.h"
 #include "platform/Platform.h"
 #include "shell/ModMain.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     // while the sign-in window replaces the main window.
     QApplication::setQuitOnLastWindowClosed(false);
     RegisterFontSubstitutions();
+    InstallOperatorConventions();
     ModMain::UseTaskCommands(TaskCommands());
     if (!ModMain::Main())
         return 1;
