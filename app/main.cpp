@@ -2,6 +2,7 @@
 
 #include "platform/OperatorConventions.h"
 #include "platform/Platform.h"
+#include "shell/DailyBackup.h"
 #include "shell/ModMain.h"
 
 #include <QApplication>
@@ -17,5 +18,6 @@ int main(int argc, char *argv[])
     ModMain::UseTaskCommands(TaskCommands());
     if (!ModMain::Main())
         return 1;
+    DailyBackup::StartInBackground();
     return app.exec();
 }
