@@ -59,6 +59,12 @@ struct RecordsetVariables {
     Recordset Record;          // the employee window's table
     Recordset RecordDeptList;  // the employee window's department picker
     Recordset RecordTitleList; // the employee window's title picker
+    Recordset Check;             // the attendance window's table
+    Recordset CheckCodeList;     // the attendance window's code picker: its list
+    Recordset CheckCodeLookup;   // ... and the employee it looked up last
+    Recordset Comment;           // the evaluation window's table
+    Recordset CommentCodeList;   // the evaluation window's code picker: its list
+    Recordset CommentCodeLookup; // ... and the employee it looked up last
 
     void closeAll();
 };

@@ -3,7 +3,9 @@
 #include "administration/FrmAddUsers.h"
 #include "administration/FrmDeptManage.h"
 #include "administration/FrmModifyPassWord.h"
+#include "attendance/FrmCheck.h"
 #include "employees/FrmRecord.h"
+#include "evaluation/FrmWorkComment.h"
 
 #include <QAction>
 
@@ -21,6 +23,10 @@ void Frmmdimain::wireTaskCommands()
         {"mnuModifyPWD", "FrmModifyPassWord", [] { return new FrmModifyPassWord; }},
         {"mnuDeptManage", "FrmDeptManage", [] { return new FrmDeptManage; }},
         {"mnuAddRecord", "FrmRecord", [] { return new FrmRecord; }},
+        {"mnuAddCheck", "FrmCheck", [] { return new FrmCheck; }},
+        {"mnuAddComment", "FrmWorkComment", [] { return new FrmWorkComment; }},
+        {"mnuModifyComment", "FrmWorkComment", [] { return new FrmWorkComment; }},
+        {"mnuDeleteComment", "FrmWorkComment", [] { return new FrmWorkComment; }},
     };
     for (const Wiring &w : wiring) {
         const QString window = QString::fromUtf8(w.window);
