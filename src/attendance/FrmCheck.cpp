@@ -27,9 +27,9 @@ MaintenanceSettings CheckSettings()
     settings.atLoad = MaintenanceSettings::AtLoad::OpenIfClosed;
     settings.place = [](int mainWidth, int) { return QPoint(mainWidth / 5, 0); };
     settings.buttons = MaintenanceSettings::ButtonRow::Standard(5520);
-    settings.refusals = {{DbError::TypeMismatch, QStringLiteral("没选择编号或带 * 内容没填,若没有请输入 0 ")}};
-    settings.cancelAfterRefusal = true;
-    settings.afterFailure = MaintenanceSettings::AfterFailure::KeepEditing;
+    settings.saveFailure.refusals = {{DbError::TypeMismatch, QStringLiteral("没选择编号或带 * 内容没填,若没有请输入 0 ")}};
+    settings.saveFailure.cancelAfterRefusal = true;
+    settings.saveFailure.afterFailure = SaveFailurePolicy::AfterFailure::KeepEditing;
     return settings;
 }
 
@@ -59,7 +59,6 @@ void MarkRequired(QWidget *page, QWidget *box)
 
 FrmCheck::FrmCheck() : MaintenanceScreen(CheckSettings())
 {
-    setObjectName(QStringLiteral("FrmCheck"));
     setWindowTitle(QStringLiteral("考勤统计"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 

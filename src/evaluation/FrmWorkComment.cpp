@@ -31,7 +31,7 @@ MaintenanceSettings CommentSettings()
     settings.buttons = MaintenanceSettings::ButtonRow::Standard(5160);
     // Nothing in this table refuses a value; any failure to store is told
     // as the engine gives it, and the entries stay to be saved again.
-    settings.afterFailure = MaintenanceSettings::AfterFailure::KeepEditing;
+    settings.saveFailure.afterFailure = SaveFailurePolicy::AfterFailure::KeepEditing;
     return settings;
 }
 
@@ -39,7 +39,6 @@ MaintenanceSettings CommentSettings()
 
 FrmWorkComment::FrmWorkComment() : MaintenanceScreen(CommentSettings())
 {
-    setObjectName(QStringLiteral("FrmWorkComment"));
     setWindowTitle(QStringLiteral("员工评价"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 

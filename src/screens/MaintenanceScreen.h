@@ -1,16 +1,15 @@
 #pragma once
 
 #include "platform/Recordset.h"
+#include "screens/SaveFailurePolicy.h"
 #include "shell/TaskWindow.h"
 
 #include <QList>
 #include <QPoint>
 #include <QString>
-#include <cstdint>
 #include <functional>
 #include <optional>
 
-class DbError;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -21,8 +20,6 @@ class RecordGrid;
 // place, its button row, and what it tells when a save fails.
 struct MaintenanceSettings {
     enum class AtLoad { OpenIfClosed, Reopen };
-    // After an engine failure other than the named refusals.
-    enum class AfterFailure { KeepEditing, CancelAndKeepEditing, CancelAndClose };
 
     struct Button {
         QString name;
@@ -40,12 +37,6 @@ struct MaintenanceSettings {
         // 1560, 3000, 4440, 5880.
         static ButtonRow Standard(int topTwips);
     };
-    // A refusal of the row's values, singled out by its error number and told
-    // in the "输入错误" box with the window's text.
-    struct Refusal {
-        std::int32_t number;
-        QString text;
-    };
 
     QString table;
     Recordset *recordset = nullptr; // the window's process-wide variable
@@ -55,9 +46,7 @@ struct MaintenanceSettings {
     std::function<QPoint(int mainWidth, int mainHeight)> place;
     ButtonRow buttons;
     QString savedText = QStringLiteral("数据已保存");
-    QList<Refusal> refusals;
-    bool cancelAfterRefusal = true;
-    AfterFailure afterFailure = AfterFailure::KeepEditing;
+    SaveFailurePolicy saveFailure; // a failed store of the pending row
 };
 
 // A window that shows one row of one table at a time and lets the operator
@@ -112,8 +101,9 @@ private:
     void putButtonsLastInTabOrder();
     void SetEditButtons();
     void SetBrowseButtons();
-    void showRecord();
-    void clearFields();
+    // ShowRecord / ClearFields, then the count line.
+    void showRecordAndCount();
+    void clearFieldsAndCount();
     void moveStep();
     void frontTab(int index);
     void saveSucceeded();
