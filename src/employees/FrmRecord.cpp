@@ -38,7 +38,7 @@ MaintenanceSettings RecordSettings()
 void OpenListIfClosed(Recordset &list, const QString &table)
 {
     if (!list.isOpen())
-        list.openTable(table, ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+        list.openTable(table, ModMain::DBConn(), LockKind::Pessimistic);
 }
 
 } // namespace
