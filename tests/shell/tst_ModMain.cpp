@@ -19,7 +19,7 @@ private slots:
 #undef KELVANE_ADDRESS_OF
         };
         for (Recordset *variable : variables)
-            variable->openTable(QStringLiteral("部门管理"), ModMain::DBConn(), CursorKind::Keyset, LockKind::Optimistic);
+            variable->openTable(QStringLiteral("部门管理"), ModMain::DBConn(), LockKind::Optimistic);
 
         rs.closeAll();
 
