@@ -55,7 +55,6 @@ void OpenListIfClosed(Recordset &list, const QString &table)
 
 FrmRecord::FrmRecord() : MaintenanceScreen(RecordSettings())
 {
-    setObjectName(QStringLiteral("FrmRecord"));
     setWindowTitle(QStringLiteral("员工档案"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 

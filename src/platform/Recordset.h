@@ -70,11 +70,17 @@ public:
     void setField(const QString &name, const QVariant &value);
 
     void addNew();
-    // Stores the pending addition or change in one transaction. On failure
-    // the pending row stays, so the caller can cancel or correct it.
+    // Stores the pending addition or change in one transaction. A change is
+    // stored only while the row still holds every value this recordset read
+    // (otherwise DbError::RowChanged); a book whose write lock another
+    // connection holds past the busy timeout fails with DbError::isBusy().
+    // On any failure nothing is written and the pending row stays, so the
+    // caller can cancel, correct or retry it.
     void update();
     void cancelUpdate();
     EditMode editMode() const;
+    // Deletes the current row under the same check as a change: refused
+    // with DbError::RowChanged when the row is no longer as read.
     void deleteCurrent();
 
     // For grids: the rowids of the membership, and the values of one row.

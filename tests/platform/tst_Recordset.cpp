@@ -7,6 +7,7 @@
 #include "shell/ModMain.h"
 
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -116,12 +117,14 @@ private slots:
     void refusedValueKeepsThePendingRow_data()
     {
         QTest::addColumn<QString>("code");
-        QTest::newRow("repeated code") << QStringLiteral("E001");
-        QTest::newRow("empty required code") << QString();
+        QTest::addColumn<int>("engineCode");
+        QTest::newRow("repeated code") << QStringLiteral("E001") << SQLITE_CONSTRAINT_UNIQUE;
+        QTest::newRow("empty required code") << QString() << SQLITE_CONSTRAINT_CHECK;
     }
     void refusedValueKeepsThePendingRow()
     {
         QFETCH(QString, code);
+        QFETCH(int, engineCode);
         TestDatabase db;
         db.execute(QStringLiteral("INSERT INTO 员工档案 (员工编号, 性别, 婚姻状况, 所在部门, 职称) VALUES ('E001','男','已婚','人事部','工程师')"));
         Recordset rs;
@@ -139,6 +142,7 @@ private slots:
         } catch (const DbError &error) {
             QCOMPARE(error.number(), DbError::ValueRefused);
             QCOMPARE(error.number(), qint32(-2147217887));
+            QCOMPARE(error.engineCode(), engineCode);
         }
         QCOMPARE(rs.editMode(), Recordset::EditMode::Adding);
         QCOMPARE(rs.field(1).toString(), QStringLiteral("张三"));
