@@ -94,7 +94,7 @@ bool FrmAddUsers::load()
     if (users.isOpen())
         return true;
     try {
-        users.openTable(QStringLiteral("管理用户"), ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+        users.openTable(QStringLiteral("管理用户"), ModMain::DBConn(), LockKind::Pessimistic);
     } catch (const DbError &error) {
         ReportFailure(error);
         return false;

@@ -29,7 +29,6 @@ void Connection::open(const QString &path, Mode mode)
         throw DbError(number, text, number);
     }
     db_ = db;
-    path_ = path;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, BusyTimeoutMs);
     try {

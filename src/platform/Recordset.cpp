@@ -38,13 +38,13 @@ struct Column {
 
 RecordSource RecordSource::Table(const QString &table)
 {
-    return RecordSource{table, {}, {}, {}, {}};
+    return RecordSource{table, {}, {}, {}};
 }
 
 RecordSource RecordSource::Query(const QString &table, const QStringList &columns, const QString &where,
-                                 const QVariantList &parameters, const QString &orderBy)
+                                 const QVariantList &parameters)
 {
-    return RecordSource{table, columns, where, orderBy, parameters};
+    return RecordSource{table, columns, where, parameters};
 }
 
 struct Recordset::State {
@@ -296,7 +296,7 @@ Recordset::Recordset() : d(std::make_unique<State>()) {}
 
 Recordset::~Recordset() = default;
 
-void Recordset::open(const RecordSource &source, Connection &connection, CursorKind, LockKind lock)
+void Recordset::open(const RecordSource &source, Connection &connection, LockKind lock)
 {
     if (isOpen())
         throw DbError(DbError::NotAllowed, QStringLiteral("记录集已经打开"));
@@ -328,7 +328,7 @@ void Recordset::open(const RecordSource &source, Connection &connection, CursorK
     QString membership = QStringLiteral("SELECT rowid FROM %1").arg(Quote(source.table));
     if (!source.where.isEmpty())
         membership += QStringLiteral(" WHERE ") + source.where;
-    membership += QStringLiteral(" ORDER BY ") + (source.orderBy.isEmpty() ? QStringLiteral("rowid") : source.orderBy);
+    membership += QStringLiteral(" ORDER BY rowid");
     Statement rows(connection.handle(), membership);
     rows.bindAll(source.parameters);
     while (rows.step())
@@ -340,9 +340,9 @@ void Recordset::open(const RecordSource &source, Connection &connection, CursorK
     d = std::move(state);
 }
 
-void Recordset::openTable(const QString &table, Connection &connection, CursorKind cursor, LockKind lock)
+void Recordset::openTable(const QString &table, Connection &connection, LockKind lock)
 {
-    open(RecordSource::Table(table), connection, cursor, lock);
+    open(RecordSource::Table(table), connection, lock);
 }
 
 bool Recordset::isOpen() const
@@ -383,11 +383,6 @@ bool Recordset::eof() const
     return d->atEnd();
 }
 
-bool Recordset::bof() const
-{
-    return d->rowids.empty() && d->mode != EditMode::Adding;
-}
-
 int Recordset::position() const
 {
     if (d->mode == EditMode::Adding || d->onDeletedRow || d->index >= d->rowids.size())
@@ -413,12 +408,6 @@ int Recordset::fieldPosition(const QString &name) const
         if (d->columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     throw DbError(DbError::NoSuchField, QStringLiteral("找不到字段 %1").arg(name));
-}
-
-bool Recordset::isNumeric(int position) const
-{
-    fieldName(position);
-    return d->columns[position].numeric;
 }
 
 QVariant Recordset::field(int position) const

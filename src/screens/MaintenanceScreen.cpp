@@ -130,7 +130,7 @@ bool MaintenanceScreen::load()
         if (settings_.atLoad == MaintenanceSettings::AtLoad::Reopen && rs.isOpen())
             rs.close();
         if (!rs.isOpen())
-            rs.openTable(settings_.table, ModMain::DBConn(), CursorKind::Keyset, settings_.lock);
+            rs.openTable(settings_.table, ModMain::DBConn(), settings_.lock);
     } catch (const DbError &error) {
         ReportFailure(error);
         return false;

@@ -28,7 +28,7 @@ void AddPayRows(TestDatabase &db, const QStringList &codes)
 // values read as a window showing it reads them.
 void ShowRow(Recordset &rs, Connection &connection, const QString &code)
 {
-    rs.openTable(Pay, connection, CursorKind::Keyset, LockKind::Optimistic);
+    rs.openTable(Pay, connection, LockKind::Optimistic);
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         if (rs.field(Code).toString() == code)
             return;
