@@ -120,7 +120,7 @@ void CodePicker::openList()
         return;
     const Connection::ChangeStamp stamp = book.changeStamp();
     // The list shows the codes only; the rest of each row is never read.
-    list.open(RecordSource::Query(settings_.listTable, {Code}, {}, {}), book, CursorKind::Keyset, settings_.listLock);
+    list.open(RecordSource::Query(settings_.listTable, {Code}, {}, {}), book, settings_.listLock);
     ReadAt()[&list] = stamp;
 }
 
@@ -150,7 +150,7 @@ void CodePicker::LookUpCode()
         if (found.isOpen())
             found.close();
         found.open(RecordSource::Query(settings_.lookupTable, {}, Quote(Code) + QStringLiteral(" = ?"), {code()}),
-                   ModMain::DBConn(), CursorKind::Keyset, LockKind::Optimistic);
+                   ModMain::DBConn(), LockKind::Optimistic);
         if (found.recordCount() <= 0)
             return; // no such code: the boxes keep what they show
         for (const CodePickerSettings::Copy &copy : settings_.copies)
