@@ -1,6 +1,6 @@
-#include "AdminFixtures.h"
 #include "Keyboard.h"
 #include "MessageScript.h"
+#include "TaskWindowDriver.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "Typing.h"
@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+
+using namespace TaskWindowDriver;
 
 namespace {
 
@@ -23,7 +25,7 @@ QWidget *OpenWindow(const QString &window)
         {"FrmAddUsers", "mnuAdduser"}, {"FrmModifyPassWord", "mnuModifyPWD"}, {"FrmDeptManage", "mnuDeptManage"}};
     for (const WindowCommand &entry : commands)
         if (window == QLatin1String(entry.window))
-            return OpenByMenu(QLatin1String(entry.command), window);
+            return OpenTask(QLatin1String(entry.command), window);
     return nullptr;
 }
 

@@ -1,5 +1,5 @@
-#include "../screens/RecordWindow.h"
 #include "Keyboard.h"
+#include "RecordWindow.h"
 #include "TestRegistry.h"
 
 #include <QApplication>
