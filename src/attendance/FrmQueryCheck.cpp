@@ -1,6 +1,7 @@
 #include "attendance/FrmQueryCheck.h"
 
 #include "platform/Platform.h"
+#include "screens/CodePicker.h"
 #include "screens/Fields.h"
 #include "shell/ModMain.h"
 
@@ -22,7 +23,6 @@ QuerySettings CheckQuerySettings()
     settings.close = {QStringLiteral("CmdClose"), QStringLiteral("关闭(&C)")};
     settings.gridName = QStringLiteral("VSDateCheck");
     settings.layout = LayoutUnderFrame(Width, Height, FrameBottom);
-    settings.codeList = {&ModMain::Rs().QueryCheckCodes, false};
     return settings;
 }
 
@@ -45,7 +45,9 @@ FrmQueryCheck::FrmQueryCheck() : QueryScreen(CheckQuerySettings())
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Twips(120), Twips(120), Twips(Width - 240), Twips(FrameBottom - 120));
-    const CodeNameRow who = NewCodeNameRow(frame, QStringLiteral("按员工编号："), QStringLiteral("员工姓名："), 240);
+    const QueryCodeList codes{QStringLiteral("考勤信息"), true, &ModMain::Rs().QueryCheckCodeList,
+                              &ModMain::Rs().QueryCheckCodeLookup};
+    const CodeNameRow who = NewCodeNameRow(frame, QStringLiteral("按员工编号："), QStringLiteral("员工姓名："), codes, 240);
     ChkCode = who.ChkCode;
     CmbCode = who.CmbCode;
     ChkName = who.ChkName;

@@ -12,7 +12,7 @@ public:
 
 private:
     QCheckBox *ChkCode;
-    QComboBox *CmbCode;
+    CodePicker *CmbCode;
     QCheckBox *ChkName;
     QLineEdit *TxtName;
     QCheckBox *ChkDate;

@@ -3,9 +3,11 @@
 #include "platform/DbError.h"
 #include "platform/Platform.h"
 #include "screens/Fields.h"
+#include "screens/GridSource.h"
 #include "screens/LockableComboBox.h"
 #include "screens/RecordGrid.h"
 #include "shell/FailureMessage.h"
+#include "shell/ModMain.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,10 +67,8 @@ void FrmQueryPB::runQuery()
 {
     const QString shift = comPb->currentText().trimmed();
     try {
-        auto result = ModMain::OpenQuery(
-            RecordSource::Query(QStringLiteral("员工档案"), {}, QStringLiteral("\"排班\" = ?"), {shift}));
-        DG->refresh(result->recordset());
-        result_ = std::move(result);
+        DG->setSource(
+            GridSource::Query(ModMain::DBConn(), QStringLiteral("员工档案"), QStringLiteral("\"排班\" = ?"), {shift}));
     } catch (const DbError &error) {
         ReportFailure(error);
     }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "shell/ModMain.h"
 #include "shell/TaskWindow.h"
-
-#include <memory>
 
 class LockableComboBox;
 class QKeyEvent;
@@ -33,8 +30,7 @@ private:
     LockableComboBox *comPb;
     QPushButton *CmdQuery;
     QPushButton *CmdRetrun;
+    // Owns the result: the rows as they were at the query, read through a
+    // connection of its own, until the next query replaces them.
     RecordGrid *DG;
-    // The result the grid shows, with the connection of its own; replaced
-    // by the next query.
-    std::unique_ptr<ModMain::QueryResult> result_;
 };

@@ -1,6 +1,7 @@
 #include "evaluation/FrmQueryComment.h"
 
 #include "platform/Platform.h"
+#include "screens/CodePicker.h"
 #include "shell/ModMain.h"
 
 #include <QComboBox>
@@ -21,7 +22,6 @@ QuerySettings CommentQuerySettings()
     settings.close = {QStringLiteral("CmdClose"), QStringLiteral("关闭(&C)")};
     settings.gridName = QStringLiteral("VSDataComment");
     settings.layout = LayoutUnderFrame(Width, Height, FrameBottom);
-    settings.codeList = {&ModMain::Rs().QueryCommentCodes, true};
     return settings;
 }
 
@@ -36,7 +36,9 @@ FrmQueryComment::FrmQueryComment() : QueryScreen(CommentQuerySettings())
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Twips(120), Twips(120), Twips(Width - 240), Twips(FrameBottom - 120));
-    const CodeNameRow who = NewCodeNameRow(frame, QStringLiteral("按员工编号："), QStringLiteral("员工姓名："), 240);
+    const QueryCodeList codes{QStringLiteral("员工评价"), false, &ModMain::Rs().QueryCommentCodeList,
+                              &ModMain::Rs().QueryCommentCodeLookup};
+    const CodeNameRow who = NewCodeNameRow(frame, QStringLiteral("按员工编号："), QStringLiteral("员工姓名："), codes, 240);
     ChkCode = who.ChkCode;
     CmbCode = who.CmbCode;
     ChkName = who.ChkName;

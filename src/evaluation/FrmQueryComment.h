@@ -11,7 +11,7 @@ public:
 
 private:
     QCheckBox *ChkCode;
-    QComboBox *CmbCode;
+    CodePicker *CmbCode;
     QCheckBox *ChkName;
     QLineEdit *TxtName;
 };

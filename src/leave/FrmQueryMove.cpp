@@ -1,6 +1,7 @@
 #include "leave/FrmQueryMove.h"
 
 #include "platform/Platform.h"
+#include "screens/CodePicker.h"
 #include "shell/ModMain.h"
 
 #include <QComboBox>
@@ -22,7 +23,6 @@ QuerySettings QueryMoveSettings()
     settings.close = {QStringLiteral("CmdClose"), QStringLiteral("关闭(&C)")};
     settings.gridName = QStringLiteral("VSDataMove");
     settings.layout = LayoutUnderFrame(Width, Height, FrameBottom);
-    settings.codeList = {&ModMain::Rs().QueryMoveCodes, true};
     return settings;
 }
 
@@ -37,7 +37,9 @@ FrmQueryMove::FrmQueryMove() : QueryScreen(QueryMoveSettings())
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Twips(120), Twips(120), Twips(Width - 240), Twips(FrameBottom - 120));
-    const CodeNameRow who = NewCodeNameRow(frame, QStringLiteral("员工编号："), QStringLiteral("员工姓名："), 240);
+    const QueryCodeList codes{QStringLiteral("请假信息"), false, &ModMain::Rs().QueryMoveCodeList,
+                              &ModMain::Rs().QueryMoveCodeLookup};
+    const CodeNameRow who = NewCodeNameRow(frame, QStringLiteral("员工编号："), QStringLiteral("员工姓名："), codes, 240);
     ChkCode = who.ChkCode;
     CmbCode = who.CmbCode;
     ChkName = who.ChkName;

@@ -1,6 +1,7 @@
 #include "payroll/FrmQueryPay.h"
 
 #include "platform/Platform.h"
+#include "screens/CodePicker.h"
 #include "shell/ModMain.h"
 
 #include <QComboBox>
@@ -22,7 +23,6 @@ QuerySettings QueryPaySettings()
     settings.close = {QStringLiteral("CmdClose"), QStringLiteral("关闭(&C)")};
     settings.gridName = QStringLiteral("VSQueryPay");
     settings.layout = LayoutUnderFrame(Width, Height, FrameBottom);
-    settings.codeList = {&ModMain::Rs().QueryPayCodes, true};
     return settings;
 }
 
@@ -37,7 +37,9 @@ FrmQueryPay::FrmQueryPay() : QueryScreen(QueryPaySettings())
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Twips(120), Twips(120), Twips(Width - 240), Twips(FrameBottom - 120));
-    const CodeNameRow who = NewCodeNameRow(frame, QStringLiteral("员工编号："), QStringLiteral("员工姓名："), 240);
+    const QueryCodeList codes{QStringLiteral("员工工资"), false, &ModMain::Rs().QueryPayCodeList,
+                              &ModMain::Rs().QueryPayCodeLookup};
+    const CodeNameRow who = NewCodeNameRow(frame, QStringLiteral("员工编号："), QStringLiteral("员工姓名："), codes, 240);
     ChkCode = who.ChkCode;
     CmbCode = who.CmbCode;
     ChkName = who.ChkName;

@@ -17,7 +17,7 @@ Connection::~Connection()
 void Connection::open(const QString &path, Mode mode)
 {
     close();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (mode == Mode::CreateNew)
         flags |= SQLITE_OPEN_CREATE;
     sqlite3 *db = nullptr;
@@ -26,21 +26,27 @@ void Connection::open(const QString &path, Mode mode)
         const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         const int number = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
-        throw DbError(number, text);
+        throw DbError(number, text, number);
     }
     db_ = db;
-    path_ = path;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, BusyTimeoutMs);
     try {
         // Reading the schema once makes a file that is not a database fail now.
         execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        execute(QStringLiteral("PRAGMA journal_mode=WAL"));
-        execute(QStringLiteral("PRAGMA synchronous=FULL"));
+        if (mode != Mode::ReadOnly) {
+            execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+            execute(QStringLiteral("PRAGMA synchronous=FULL"));
+        }
     } catch (...) {
         close();
         throw;
     }
+}
+
+void Connection::openReadOnlyBeside(const Connection &other)
+{
+    open(QString::fromUtf8(sqlite3_db_filename(other.handle(), "main")), Mode::ReadOnly);
 }
 
 void Connection::close()

@@ -130,24 +130,24 @@ bool MaintenanceScreen::load()
         if (settings_.atLoad == MaintenanceSettings::AtLoad::Reopen && rs.isOpen())
             rs.close();
         if (!rs.isOpen())
-            rs.openTable(settings_.table, ModMain::DBConn(), CursorKind::Keyset, settings_.lock);
+            rs.openTable(settings_.table, ModMain::DBConn(), settings_.lock);
     } catch (const DbError &error) {
         ReportFailure(error);
         return false;
     }
     try {
         if (rs.recordCount() <= 0) {
-            clearFields();
+            clearFieldsAndCount();
         } else {
             // A kept recordset continues on its row; one left past its end
             // starts again at the first.
             if (rs.position() < 0)
                 rs.moveFirst();
-            showRecord();
+            showRecordAndCount();
         }
     } catch (const DbError &error) {
         ReportFailure(error);
-        clearFields();
+        clearFieldsAndCount();
     }
     frontTab(0);
     SetBrowseButtons();
@@ -175,14 +175,14 @@ void MaintenanceScreen::SetBrowseButtons()
     CmdRetrun->setEnabled(true);
 }
 
-void MaintenanceScreen::showRecord()
+void MaintenanceScreen::showRecordAndCount()
 {
     ShowRecord();
     if (LblCount)
         LblCount->setText(QString::number(recordset().recordCount()));
 }
 
-void MaintenanceScreen::clearFields()
+void MaintenanceScreen::clearFieldsAndCount()
 {
     ClearFields();
     if (LblCount)
@@ -212,7 +212,7 @@ void MaintenanceScreen::moveStep()
         rs.moveNext();
     if (rs.eof())
         rs.moveFirst();
-    showRecord();
+    showRecordAndCount();
 }
 
 void MaintenanceScreen::CmdAdd_Click()
@@ -224,7 +224,7 @@ void MaintenanceScreen::CmdAdd_Click()
         return;
     }
     adding_ = true;
-    clearFields();
+    clearFieldsAndCount();
     UnlockFields();
     SetEditButtons();
     try {
@@ -281,27 +281,8 @@ void MaintenanceScreen::saveSucceeded()
 
 void MaintenanceScreen::saveFailed(const DbError &error)
 {
-    Recordset &rs = recordset();
-    for (const MaintenanceSettings::Refusal &refusal : settings_.refusals) {
-        if (refusal.number == error.number()) {
-            ShowMessage(refusal.text, QStringLiteral("输入错误"), MessageIcon::Information);
-            if (settings_.cancelAfterRefusal)
-                rs.cancelUpdate();
-            return;
-        }
-    }
-    ReportFailure(error);
-    switch (settings_.afterFailure) {
-    case MaintenanceSettings::AfterFailure::KeepEditing:
-        return;
-    case MaintenanceSettings::AfterFailure::CancelAndKeepEditing:
-        rs.cancelUpdate();
-        return;
-    case MaintenanceSettings::AfterFailure::CancelAndClose:
-        rs.cancelUpdate();
+    if (settings_.saveFailure.handle(error, recordset()) == SaveFailurePolicy::Next::Close)
         unload();
-        return;
-    }
 }
 
 void MaintenanceScreen::saveWithoutRow()
@@ -309,7 +290,7 @@ void MaintenanceScreen::saveWithoutRow()
     // Edit with no row to change (an empty table, or the last row deleted):
     // there is nothing to write the entries into.
     ShowMessage(NoRecords, QStringLiteral("保存记录"));
-    clearFields();
+    clearFieldsAndCount();
     frontTab(0);
     SetBrowseButtons();
     LockFields();
@@ -324,7 +305,7 @@ void MaintenanceScreen::CmdDel_Click()
     Recordset &rs = recordset();
     if (rs.recordCount() == 0) {
         ShowMessage(NoRecords, QStringLiteral("删除记录"));
-        clearFields();
+        clearFieldsAndCount();
         return;
     }
     try {
@@ -356,7 +337,7 @@ void MaintenanceScreen::CmdRefresh_Click()
     if (reportingRefreshFailure_)
         return;
     try {
-        listGrid_->refresh(recordset());
+        listGrid_->refreshTable(recordset().connection(), settings_.table);
     } catch (const DbError &error) {
         reportingRefreshFailure_ = true;
         ReportFailure(error);
@@ -366,8 +347,9 @@ void MaintenanceScreen::CmdRefresh_Click()
 
 void MaintenanceScreen::Tmr_Timer()
 {
-    CmdRefresh_Click();
-    listGrid_->viewport()->update();
+    // A hidden list reads nothing; it catches up when shown.
+    if (listGrid_->isVisible())
+        CmdRefresh_Click();
 }
 
 void MaintenanceScreen::closeEvent(QCloseEvent *event)

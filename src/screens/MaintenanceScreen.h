@@ -1,16 +1,15 @@
 #pragma once
 
 #include "platform/Recordset.h"
+#include "screens/SaveFailurePolicy.h"
 #include "shell/TaskWindow.h"
 
 #include <QList>
 #include <QPoint>
 #include <QString>
-#include <cstdint>
 #include <functional>
 #include <optional>
 
-class DbError;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -21,8 +20,6 @@ class RecordGrid;
 // place, its button row, and what it tells when a save fails.
 struct MaintenanceSettings {
     enum class AtLoad { OpenIfClosed, Reopen };
-    // After an engine failure other than the named refusals.
-    enum class AfterFailure { KeepEditing, CancelAndKeepEditing, CancelAndClose };
 
     struct Button {
         QString name;
@@ -40,12 +37,6 @@ struct MaintenanceSettings {
         // 1560, 3000, 4440, 5880.
         static ButtonRow Standard(int topTwips);
     };
-    // A refusal of the row's values, singled out by its error number and told
-    // in the "输入错误" box with the window's text.
-    struct Refusal {
-        std::int32_t number;
-        QString text;
-    };
 
     QString table;
     Recordset *recordset = nullptr; // the window's process-wide variable
@@ -55,9 +46,7 @@ struct MaintenanceSettings {
     std::function<QPoint(int mainWidth, int mainHeight)> place;
     ButtonRow buttons;
     QString savedText = QStringLiteral("数据已保存");
-    QList<Refusal> refusals;
-    bool cancelAfterRefusal = true;
-    AfterFailure afterFailure = AfterFailure::KeepEditing;
+    SaveFailurePolicy saveFailure; // a failed store of the pending row
 };
 
 // A window that shows one row of one table at a time and lets the operator
@@ -67,8 +56,10 @@ struct MaintenanceSettings {
 // fields change the current row; Save runs the window's checks, copies the
 // fields into the row (a fresh pending row again if a refused addition was
 // cancelled) and stores it, then steps to the next row. Closing the window
-// drops whatever is pending. A window with a list tab refills its grid at
-// every tick of Tmr (6000 ms) or click of the hidden CmdRefresh.
+// drops whatever is pending. A window with a list tab shows the whole table
+// there as it stood at the last tick of Tmr (6000 ms, while the list is
+// shown) or click of the hidden CmdRefresh; a tick when nothing changed
+// reads and repaints nothing.
 class MaintenanceScreen : public TaskWindow {
     Q_OBJECT
 public:
@@ -112,8 +103,9 @@ private:
     void putButtonsLastInTabOrder();
     void SetEditButtons();
     void SetBrowseButtons();
-    void showRecord();
-    void clearFields();
+    // ShowRecord / ClearFields, then the count line.
+    void showRecordAndCount();
+    void clearFieldsAndCount();
     void moveStep();
     void frontTab(int index);
     void saveSucceeded();

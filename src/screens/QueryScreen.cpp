@@ -2,9 +2,9 @@
 
 #include "platform/DbError.h"
 #include "platform/Platform.h"
-#include "screens/BoundListModel.h"
+#include "screens/CodePicker.h"
 #include "screens/Fields.h"
-#include "screens/LockableComboBox.h"
+#include "screens/GridSource.h"
 #include "screens/RecordGrid.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
@@ -92,50 +92,15 @@ bool QueryScreen::load()
 {
     const QPoint at = settings_.place(mainWidth(), mainHeight());
     place(at.x(), at.y());
-    return BindCodeList() && LoadCriteria();
-}
-
-bool QueryScreen::BindCodeList()
-{
-    Recordset *rowSource = settings_.codeList.rowSource;
-    if (!rowSource)
-        return true;
-    auto *picker = qobject_cast<QComboBox *>(criteria_.code);
-    try {
-        if (settings_.codeList.reopenAtLoad && rowSource->isOpen())
-            rowSource->close();
-        if (!rowSource->isOpen())
-            rowSource->openTable(settings_.table, ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
-        if (rowSource->recordCount() == 0) {
-            ClearValue(picker);
-            return true;
+    if (auto *picker = qobject_cast<CodePicker *>(criteria_.code)) {
+        try {
+            picker->BindCodeList();
+        } catch (const DbError &error) {
+            ReportFailure(error);
+            return false;
         }
-        if (!codes_)
-            codes_ = new BoundListModel(this);
-        BindPicker(picker, codes_, *rowSource, QStringLiteral("员工编号"));
-    } catch (const DbError &error) {
-        ReportFailure(error);
-        return false;
     }
-    connect(picker, &QComboBox::currentTextChanged, this, &QueryScreen::LookUpCode);
     return true;
-}
-
-void QueryScreen::LookUpCode()
-{
-    const QString code = FieldValue(criteria_.code).toString();
-    if (code.isEmpty())
-        return;
-    try {
-        Recordset found;
-        found.open(RecordSource::Query(settings_.table, {}, Quote(QStringLiteral("员工编号")) + QStringLiteral(" = ?"),
-                                       {code}),
-                   ModMain::DBConn(), CursorKind::Keyset, LockKind::Optimistic);
-        if (found.recordCount() > 0)
-            ShowValue(criteria_.TxtName, found.field(1));
-    } catch (const DbError &error) {
-        ReportFailure(error);
-    }
 }
 
 bool QueryScreen::anyTicked() const
@@ -185,10 +150,7 @@ void QueryScreen::CmdQuery_Click()
     const bool filtered = anyTicked();
     try {
         const RecordSource source = resultSource();
-        auto result = std::make_unique<Recordset>();
-        result->open(source, ModMain::DBConn(), CursorKind::Keyset, LockKind::Optimistic);
-        grid_->refresh(*result);
-        result_ = std::move(result);
+        grid_->setSource(GridSource::Query(ModMain::DBConn(), source.table, source.where, source.parameters));
     } catch (const DbError &error) {
         ReportFailure(error);
         return;
@@ -254,17 +216,32 @@ void NewBar(QWidget *parent, int leftTwips, int topTwips, int heightTwips)
     bar->setGeometry(Twips(leftTwips), Twips(topTwips), Twips(30), Twips(heightTwips));
 }
 
-CodeNameRow NewCodeNameRow(QWidget *frame, const QString &codeCaption, const QString &nameCaption, int topTwips)
+CodeNameRow NewCodeNameRow(QWidget *frame, const QString &codeCaption, const QString &nameCaption,
+                           const QueryCodeList &codes, int topTwips)
 {
     CodeNameRow row;
     row.ChkCode = NewCriterionBox(frame, QStringLiteral("ChkCode"), codeCaption, 120, topTwips);
-    row.CmbCode = NewBoundPicker(frame, QStringLiteral("CmbCode"));
-    PlaceInput(row.CmbCode, 1560, topTwips, InputWidth);
-    NewBar(frame, 3000, topTwips - 60, InputHeight + 120);
     row.ChkName = NewCriterionBox(frame, QStringLiteral("ChkName"), nameCaption, 3120, topTwips);
     row.TxtName = NewTextBox(frame, QStringLiteral("TxtName"));
-    row.TxtName->setReadOnly(true);
     PlaceInput(row.TxtName, 4560, topTwips, InputWidth);
+
+    CodePickerSettings picker;
+    picker.listTable = codes.table;
+    picker.listLock = LockKind::Pessimistic;
+    picker.source = codes.keptForTheRun ? CodePickerSettings::Source::KeptForTheRun
+                                        : CodePickerSettings::Source::ReopenedAtBind;
+    picker.bindOnlyIfRows = true;
+    picker.list = codes.list;
+    picker.lookup = codes.lookup;
+    picker.lookupTable = codes.table;
+    picker.copies = {{1, row.TxtName}};
+    picker.typedCode = false;
+    row.CmbCode = new CodePicker(picker, frame);
+    PlaceInput(row.CmbCode, 1560, topTwips, InputWidth);
+    NewBar(frame, 3000, topTwips - 60, InputHeight + 120);
+    frame->setTabOrder(row.ChkCode, row.CmbCode);
+    frame->setTabOrder(row.CmbCode, row.ChkName);
+    frame->setTabOrder(row.ChkName, row.TxtName);
     return row;
 }
 

@@ -8,7 +8,6 @@
 #include <QRect>
 #include <QString>
 #include <functional>
-#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +16,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class BoundListModel;
+class CodePicker;
 class RecordGrid;
 
 // What one query window does its own way: its table, its place, its close
@@ -47,14 +46,6 @@ struct QuerySettings {
     Layout layout;
     // An unticked query keeps what was typed into the code and name boxes.
     bool wholeTableKeepsInputs = false;
-
-    // The code picker's list: the codes of the queried table's rows, one
-    // entry per row; bound at load only when the table has rows.
-    struct CodeList {
-        Recordset *rowSource = nullptr; // the window's process-wide variable; null: no picker
-        bool reopenAtLoad = false;      // false: opened once, then kept for the run
-    };
-    CodeList codeList;
 };
 
 // The criteria controls of a window, in the fixed order code, name, date.
@@ -63,7 +54,7 @@ struct QuerySettings {
 // given, 年度 and 月份 equal to the year box and the month list together.
 struct QueryCriteria {
     QCheckBox *ChkCode = nullptr;
-    QWidget *code = nullptr; // a text box or the code picker
+    QWidget *code = nullptr; // a text box, or the code picker, whose list the screen binds at load
     QCheckBox *ChkName = nullptr;
     QLineEdit *TxtName = nullptr;
     QCheckBox *ChkDate = nullptr;
@@ -108,8 +99,6 @@ protected:
 
 private:
     QPushButton *newButton(const QuerySettings::Button &button, int leftTwips);
-    bool BindCodeList();
-    void LookUpCode();
     void resetInputs();
     bool anyTicked() const;
 
@@ -122,8 +111,6 @@ private:
     QPushButton *closeButton_;
     QLabel *LblCount;
     RecordGrid *grid_;
-    std::unique_ptr<Recordset> result_;
-    BoundListModel *codes_ = nullptr;
 };
 
 // The pieces every query window lays out, in twips inside their parent.
@@ -135,13 +122,23 @@ void PlaceInput(QWidget *input, int leftTwips, int topTwips, int widthTwips);
 void NewBar(QWidget *parent, int leftTwips, int topTwips, int heightTwips);
 
 // Row of the code picker and the name box it fills, a bar between them.
+// The picker lists the codes of the queried table's rows, one entry per
+// row, bound at load only when the table has rows; its lookup copies the
+// first such row's 员工姓名 into the name box.
 struct CodeNameRow {
     QCheckBox *ChkCode;
-    QComboBox *CmbCode;
+    CodePicker *CmbCode;
     QCheckBox *ChkName;
     QLineEdit *TxtName;
 };
-CodeNameRow NewCodeNameRow(QWidget *frame, const QString &codeCaption, const QString &nameCaption, int topTwips);
+struct QueryCodeList {
+    QString table;
+    bool keptForTheRun = false; // otherwise read afresh at every load
+    Recordset *list = nullptr;  // the window's process-wide variables
+    Recordset *lookup = nullptr;
+};
+CodeNameRow NewCodeNameRow(QWidget *frame, const QString &codeCaption, const QString &nameCaption,
+                           const QueryCodeList &codes, int topTwips);
 
 // Row of a date range: the box, then "从" (where asked) and the From
 // picker, "到" and the To picker, both showing the opening day.

@@ -73,7 +73,7 @@ const std::vector<MenuEntry> &MenuTree()
 
 } // namespace
 
-Frmmdimain::Frmmdimain() : mdiArea_(new QMdiArea(this))
+Frmmdimain::Frmmdimain(const TaskCommandTable &taskCommands) : mdiArea_(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("Frmmdimain"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -83,9 +83,11 @@ Frmmdimain::Frmmdimain() : mdiArea_(new QMdiArea(this))
         move(screen->availableGeometry().center() - rect().center());
     // System colour 10, the active window border.
     mdiArea_->setBackground(QColor(180, 180, 180));
+    // Closing the active child brings back the one that was active before it.
+    mdiArea_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(mdiArea_);
     buildMenu();
-    wireTaskCommands();
+    wireTaskCommands(taskCommands);
     connect(command(QStringLiteral("mnuClose")), &QAction::triggered, this, &Frmmdimain::mnuClose_Click);
     connect(command(QStringLiteral("mnuReLogin")), &QAction::triggered, this, &Frmmdimain::mnuReLogin_Click);
     connect(command(QStringLiteral("mnuSysKey")), &QAction::triggered, this, &Frmmdimain::mnuSysKey_Click);
@@ -109,6 +111,13 @@ void Frmmdimain::buildMenu()
             menu->addAction(action);
         }
     }
+}
+
+void Frmmdimain::wireTaskCommands(const TaskCommandTable &taskCommands)
+{
+    for (const TaskCommand &task : taskCommands)
+        connect(command(task.command), &QAction::triggered, this,
+                [this, window = task.window, make = task.make] { showTask(window, make); });
 }
 
 QAction *Frmmdimain::command(const QString &name) const
@@ -137,6 +146,7 @@ void Frmmdimain::showTask(const QString &windowName, const TaskFactory &make)
         return;
     }
     TaskWindow *window = make();
+    window->setObjectName(windowName);
     const TaskWindow::Frame frame = window->frame();
     Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (frame.closeBox)

@@ -19,6 +19,12 @@ QPointer<Frmmdimain> &MainWindowPointer()
     static QPointer<Frmmdimain> window;
     return window;
 }
+
+TaskCommandTable &TaskCommandsInUse()
+{
+    static TaskCommandTable taskCommands;
+    return taskCommands;
+}
 } // namespace
 
 QString DatabasePath()
@@ -69,7 +75,7 @@ std::unique_ptr<QueryResult> OpenQuery(const RecordSource &query)
     auto recordset = std::make_unique<Recordset>();
     RecordSource trimmed = query;
     trimmed.where = trimmed.where.trimmed();
-    recordset->open(trimmed, *connection, CursorKind::Dynamic, LockKind::Optimistic);
+    recordset->open(trimmed, *connection, LockKind::Optimistic);
     return std::make_unique<QueryResult>(std::move(connection), std::move(recordset));
 }
 
@@ -81,9 +87,9 @@ SignInValues &SignIn()
 
 void RecordsetVariables::closeAll()
 {
-    for (Recordset *recordset : {&Users, &DeptList, &TitleList, &Record, &RecordDeptList, &RecordTitleList,
-                                 &QueryCheckCodes, &QueryCommentCodes, &QueryMoveCodes, &QueryPayCodes})
-        recordset->close();
+#define KELVANE_CLOSE_RECORDSET(name) name.close();
+    KELVANE_RECORDSET_VARIABLES(KELVANE_CLOSE_RECORDSET)
+#undef KELVANE_CLOSE_RECORDSET
 }
 
 RecordsetVariables &Rs()
@@ -92,10 +98,15 @@ RecordsetVariables &Rs()
     return variables;
 }
 
+void UseTaskCommands(TaskCommandTable taskCommands)
+{
+    TaskCommandsInUse() = std::move(taskCommands);
+}
+
 Frmmdimain *MainWindow()
 {
     if (!MainWindowPointer())
-        MainWindowPointer() = new Frmmdimain;
+        MainWindowPointer() = new Frmmdimain(TaskCommandsInUse());
     return MainWindowPointer();
 }
 

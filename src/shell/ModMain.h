@@ -3,6 +3,7 @@
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
 #include "shell/Passwords.h"
+#include "shell/TaskCommand.h"
 
 #include <QPointer>
 #include <QString>
@@ -50,24 +51,43 @@ struct SignInValues {
 };
 SignInValues &SignIn();
 
-// Recordset variables: each comes into being empty and closed, and outlives
-// the window that opens it.
-struct RecordsetVariables {
-    Recordset Users;           // the add-user window's table
-    Recordset DeptList;        // departments kept by the department window
-    Recordset TitleList;       // job titles kept by the department window
-    Recordset Record;          // the employee window's table
-    Recordset RecordDeptList;  // the employee window's department picker
-    Recordset RecordTitleList; // the employee window's title picker
-    Recordset QueryCheckCodes;   // the attendance query's code picker
-    Recordset QueryCommentCodes; // the evaluation query's code picker
-    Recordset QueryMoveCodes;    // the leave query's code picker
-    Recordset QueryPayCodes;     // the pay query's code picker
+// The recordset variables, one line each: X(name) /* what it holds */.
+// Each comes into being empty and closed, and outlives the window that opens it.
+#define KELVANE_RECORDSET_VARIABLES(X)                                                                            \
+    X(Users)             /* the add-user window's table */                                                        \
+    X(DeptList)          /* departments kept by the department window */                                          \
+    X(TitleList)         /* job titles kept by the department window */                                           \
+    X(Record)            /* the employee window's table */                                                        \
+    X(RecordDeptList)    /* the employee window's department picker */                                            \
+    X(RecordTitleList)   /* the employee window's title picker */                                                 \
+    X(Check)             /* the attendance window's table */                                                      \
+    X(CheckCodeList)     /* the attendance window's code picker: its list */                                      \
+    X(CheckCodeLookup)   /* ... and the employee it looked up last */                                             \
+    X(Comment)           /* the evaluation window's table */                                                      \
+    X(CommentCodeList)   /* the evaluation window's code picker: its list */                                      \
+    X(CommentCodeLookup) /* ... and the employee it looked up last */                                             \
+    X(QueryCheckCodeList) /* the attendance query's code picker: its list */                                      \
+    X(QueryCheckCodeLookup) /* ... and the row it looked up last */                                               \
+    X(QueryCommentCodeList) /* the evaluation query's code picker: its list */                                    \
+    X(QueryCommentCodeLookup) /* ... and the row it looked up last */                                             \
+    X(QueryMoveCodeList) /* the leave query's code picker: its list */                                            \
+    X(QueryMoveCodeLookup) /* ... and the row it looked up last */                                                \
+    X(QueryPayCodeList)  /* the pay query's code picker: its list */                                              \
+    X(QueryPayCodeLookup) /* ... and the row it looked up last */
 
+struct RecordsetVariables {
+#define KELVANE_DECLARE_RECORDSET(name) Recordset name;
+    KELVANE_RECORDSET_VARIABLES(KELVANE_DECLARE_RECORDSET)
+#undef KELVANE_DECLARE_RECORDSET
+
+    // Closes every variable of the list.
     void closeAll();
 };
 RecordsetVariables &Rs();
 
+// The commands the main window wires to task windows, given once at start-up
+// by the program above the areas.
+void UseTaskCommands(TaskCommandTable taskCommands);
 // The main window, loaded hidden if it is not loaded yet.
 Frmmdimain *MainWindow();
 // Forgets the main window once it has been closed (重新登录, close box).

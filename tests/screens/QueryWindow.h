@@ -8,7 +8,7 @@
 #include "Typing.h"
 #include "Windows.h"
 
-#include "screens/RowCache.h"
+#include "screens/DisplayText.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
 
@@ -164,7 +164,10 @@ inline void EnterCode(const QString &code)
     auto *picker = Control<QComboBox>("CmbCode");
     const int index = picker->findText(code);
     QVERIFY2(index >= 0, qPrintable(QStringLiteral("%1 is not in the picker's list").arg(code)));
+    // As a choice from the popup: the item becomes current, then the
+    // picker tells of the choice.
     picker->setCurrentIndex(index);
+    emit picker->activated(index);
 }
 
 // Puts the name in the name box: typed, or, on a picker window, by choosing

@@ -398,7 +398,9 @@ private slots:
         Insert(db, design, {QStringLiteral("E1"), QStringLiteral("后"), QDate(2006, 5, 3)});
         Open(design);
         QCOMPARE(PickerItems(), QStringList({"E1", "E2", "E1"}));
-        Control<QComboBox>("CmbCode")->setCurrentIndex(2);
+        auto *picker = Control<QComboBox>("CmbCode");
+        picker->setCurrentIndex(2);
+        emit picker->activated(2);
         QCOMPARE(FieldText("TxtName"), QStringLiteral("先"));
         Tick("ChkCode");
         Click("CmdQuery");
@@ -406,21 +408,12 @@ private slots:
         QCOMPARE(Count(), QStringLiteral("2"));
     }
 
-    // The attendance query keeps its list for the run; the others read it
-    // afresh at every opening.
-    void pickerListKeptOrReopened_data()
-    {
-        QTest::addColumn<int>("window");
-        QTest::addColumn<bool>("kept");
-        for (int window = 0; window < Windows().size(); ++window)
-            if (Windows()[window].picker)
-                QTest::newRow(Windows()[window].window)
-                    << window << (QLatin1String(Windows()[window].window) == QLatin1String("FrmQueryCheck"));
-    }
-    void pickerListKeptOrReopened()
+    // Whether kept for the run or read afresh, the list a window opens with
+    // holds the rows added since the last opening.
+    void pickerListUpToDateAtOpening_data() { PickerWindowRows(); }
+    void pickerListUpToDateAtOpening()
     {
         QFETCH(int, window);
-        QFETCH(bool, kept);
         const Design &design = Windows()[window];
         TestDatabase db;
         MessageScript script;
@@ -429,7 +422,7 @@ private slots:
         CloseActive();
         Insert(db, design, {QStringLiteral("E2"), QStringLiteral("后"), QDate(2006, 5, 2)});
         Open(design);
-        QCOMPARE(PickerItems(), kept ? QStringList{"E1"} : QStringList({"E1", "E2"}));
+        QCOMPARE(PickerItems(), QStringList({"E1", "E2"}));
     }
 
     void enterRunsTheQuery_data() { WindowRows(); }

@@ -1,0 +1,40 @@
+#include "TaskCommands.h"
+
+#include "administration/FrmAddUsers.h"
+#include "administration/FrmDeptManage.h"
+#include "administration/FrmModifyPassWord.h"
+#include "attendance/FrmCheck.h"
+#include "attendance/FrmQueryCheck.h"
+#include "employees/FrmQueryPB.h"
+#include "employees/FrmQueryRecord.h"
+#include "employees/FrmRecord.h"
+#include "evaluation/FrmQueryComment.h"
+#include "evaluation/FrmWorkComment.h"
+#include "leave/FrmQueryMove.h"
+#include "payroll/FrmQueryPay.h"
+
+// One line per command.
+TaskCommandTable TaskCommands()
+{
+    return {
+        ShowsTask<FrmAddUsers>("mnuAdduser"),
+        ShowsTask<FrmModifyPassWord>("mnuModifyPWD"),
+        ShowsTask<FrmDeptManage>("mnuDeptManage"),
+        ShowsTask<FrmRecord>("mnuAddRecord"),
+        ShowsTask<FrmCheck>("mnuAddCheck"),
+        ShowsTask<FrmWorkComment>("mnuAddComment"),
+        ShowsTask<FrmWorkComment>("mnuModifyComment"),
+        ShowsTask<FrmWorkComment>("mnuDeleteComment"),
+        ShowsTask<FrmQueryRecord>("mnuQueryRecord"),
+        ShowsTask<FrmQueryRecord>("mnuFindRecord"),
+        ShowsTask<FrmQueryPB>("查询排班"),
+        ShowsTask<FrmQueryCheck>("mnuQueryCheck"),
+        ShowsTask<FrmQueryCheck>("mnuFindCheck"),
+        ShowsTask<FrmQueryComment>("mnuQueryComment"),
+        ShowsTask<FrmQueryComment>("mnuFindComment"),
+        ShowsTask<FrmQueryMove>("mnuQueryMove"),
+        ShowsTask<FrmQueryMove>("mnuFindMove"),
+        ShowsTask<FrmQueryPay>("mnuQueryPay"),
+        ShowsTask<FrmQueryPay>("mnuFindPay"),
+    };
+}
