@@ -81,7 +81,8 @@ SignInValues &SignIn()
 
 void RecordsetVariables::closeAll()
 {
-    for (Recordset *recordset : {&Users, &DeptList, &TitleList, &Record, &RecordDeptList, &RecordTitleList})
+    for (Recordset *recordset : {&Users, &DeptList, &TitleList, &Record, &RecordDeptList, &RecordTitleList, &MoveInfo,
+                                &MoveInfoCodes, &ModifyMove, &PayManage, &PayManageCodes, &ModPay})
         recordset->close();
 }
 

@@ -59,6 +59,12 @@ struct RecordsetVariables {
     Recordset Record;          // the employee window's table
     Recordset RecordDeptList;  // the employee window's department picker
     Recordset RecordTitleList; // the employee window's title picker
+    Recordset MoveInfo;        // the leave entry window's rows
+    Recordset MoveInfoCodes;   // the leave entry window's code picker
+    Recordset ModifyMove;      // the leave maintenance window's table
+    Recordset PayManage;       // the pay entry window's rows
+    Recordset PayManageCodes;  // the pay entry window's code picker
+    Recordset ModPay;          // the pay maintenance window's table
 
     void closeAll();
 };

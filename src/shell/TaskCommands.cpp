@@ -4,6 +4,10 @@
 #include "administration/FrmDeptManage.h"
 #include "administration/FrmModifyPassWord.h"
 #include "employees/FrmRecord.h"
+#include "leave/FrmModifyMove.h"
+#include "leave/FrmMoveInfo.h"
+#include "payroll/FrmModPay.h"
+#include "payroll/FrmPayManage.h"
 
 #include <QAction>
 
@@ -21,6 +25,11 @@ void Frmmdimain::wireTaskCommands()
         {"mnuModifyPWD", "FrmModifyPassWord", [] { return new FrmModifyPassWord; }},
         {"mnuDeptManage", "FrmDeptManage", [] { return new FrmDeptManage; }},
         {"mnuAddRecord", "FrmRecord", [] { return new FrmRecord; }},
+        {"mnuAddMove", "FrmMoveInfo", [] { return new FrmMoveInfo; }},
+        {"mnuModifyMove", "FrmModifyMove", [] { return new FrmModifyMove; }},
+        {"mnuDeleteMove", "FrmModifyMove", [] { return new FrmModifyMove; }},
+        {"mnuPlanPay", "FrmPayManage", [] { return new FrmPayManage; }},
+        {"mnuUpdatePay", "FrmModPay", [] { return new FrmModPay; }},
     };
     for (const Wiring &w : wiring) {
         const QString window = QString::fromUtf8(w.window);

@@ -1,0 +1,93 @@
+#include "payroll/FrmPayManage.h"
+
+#include "platform/DbError.h"
+#include "platform/Platform.h"
+#include "screens/BoundListModel.h"
+#include "screens/Fields.h"
+#include "screens/LockableComboBox.h"
+#include "shell/FailureMessage.h"
+#include "shell/ModMain.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QDate OpeningPayDate(2004, 12, 6);
+
+EntrySettings PayManageSettings()
+{
+    EntrySettings settings;
+    settings.table = QStringLiteral("员工工资");
+    settings.recordset = &ModMain::Rs().PayManage;
+    settings.cursor = CursorKind::Keyset;
+    settings.lock = LockKind::Optimistic;
+    settings.place = [](int mainWidth, int mainHeight) { return QPoint(mainWidth / 5, mainHeight / 20); };
+    settings.refusals = {
+        {DbError::TypeMismatch, QStringLiteral("没选择编号或带 * 内容没填,若没有请输入 0 ")},
+        {DbError::ValueRefused, QStringLiteral("编号不能为空")},
+    };
+    return settings;
+}
+
+} // namespace
+
+FrmPayManage::FrmPayManage() : EntryScreen(PayManageSettings()), fields_(PayFields::Build(this))
+{
+    setObjectName(QStringLiteral("FrmPayManage"));
+    setWindowTitle(QStringLiteral("工资管理"));
+    setFont(QFont(QStringLiteral("宋体"), 9));
+    fields_.DTPicker1->setDate(OpeningPayDate);
+
+    CmdOK = newButton(QStringLiteral("CmdOK"), QStringLiteral("确认(&O)"), 3960);
+    CmdRetrun = newButton(QStringLiteral("CmdRetrun"), QStringLiteral("返回(&C)"), 5280);
+    setDefaultButton(CmdOK);
+    connect(CmdOK, &QPushButton::clicked, this, &FrmPayManage::CmdOK_Click);
+    connect(CmdRetrun, &QPushButton::clicked, this, &FrmPayManage::CmdRetrun_Click);
+    codes_ = new BoundListModel(this);
+}
+
+TaskWindow::Frame FrmPayManage::frame() const
+{
+    return Frame{6615, 5280, true};
+}
+
+bool FrmPayManage::LoadFields()
+{
+    Recordset &codes = ModMain::Rs().PayManageCodes;
+    try {
+        if (!codes.isOpen())
+            codes.openTable(QStringLiteral("员工档案"), ModMain::DBConn(), CursorKind::Keyset, LockKind::Optimistic);
+        BindPicker(fields_.CmbCode, codes_, codes, QStringLiteral("员工编号"));
+    } catch (const DbError &error) {
+        ReportFailure(error);
+        return false;
+    }
+    return true;
+}
+
+void FrmPayManage::SaveFields()
+{
+    const QList<QWidget *> columns = fields_.byPosition();
+    for (int position = 0; position < columns.size(); ++position)
+        recordset().setField(position, FieldValue(columns[position]));
+}
+
+void FrmPayManage::ClearFields()
+{
+    // In this order: each emptied item and the emptied net-pay box run the
+    // net-pay rule, so the net-pay box ends up showing 0.
+    for (QWidget *field : fields_.byPosition())
+        ClearValue(field);
+}
+
+void FrmPayManage::CmdOK_Click()
+{
+    confirm();
+}
+
+void FrmPayManage::CmdRetrun_Click()
+{
+    unload();
+}

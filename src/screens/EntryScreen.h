@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/Recordset.h"
+#include "shell/TaskWindow.h"
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class DbError;
+class QPushButton;
+
+// What one entry window does its own way: the table its confirmations add
+// rows to, its place, and the refusals it tells by error number.
+struct EntrySettings {
+    // A refusal of the row's values, told in the "输入错误" box.
+    struct Refusal {
+        std::int32_t number;
+        QString text;
+    };
+
+    QString table;
+    Recordset *recordset = nullptr; // process-wide; opened by the first confirmation, then kept
+    CursorKind cursor = CursorKind::Keyset;
+    LockKind lock = LockKind::Optimistic;
+    // The window's left and top from the main window's width and height.
+    std::function<QPoint(int mainWidth, int mainHeight)> place;
+    QList<Refusal> refusals;
+};
+
+// A window that adds one row per confirmation and stays open for the next.
+//
+// Confirm runs the window's check, opens the window's recordset if it is
+// closed, starts a new row, fills it (SaveFields) and stores it; then clears
+// the window and says "数据已被保存". When filling or storing fails, the new
+// row is dropped at once, whatever the failure, so that the next
+// confirmation starts clean; the operator is told (a named refusal in the
+// "输入错误" box, anything else in the "非法操作" form) and every entry
+// stays as typed.
+class EntryScreen : public TaskWindow {
+    Q_OBJECT
+public:
+    bool load() override;
+
+protected:
+    explicit EntryScreen(EntrySettings settings, QWidget *parent = nullptr);
+
+    // The window's own opening steps after it is placed (its picker list,
+    // its opening dates); false when it could not load.
+    virtual bool LoadFields() = 0;
+    // The window's checks before anything is written; false once the
+    // operator has been told why.
+    virtual bool CheckFields() { return true; }
+    // Writes every control's value into its column of the new row.
+    virtual void SaveFields() = 0;
+    // Empties the window after a stored row.
+    virtual void ClearFields() = 0;
+
+    Recordset &recordset() const { return *settings_.recordset; }
+    // Confirm, as the window's 确认 button runs it.
+    void confirm();
+    // A button of the window's row, 1215 x 375 twips at y = 4680.
+    QPushButton *newButton(const QString &name, const QString &caption, int leftTwips);
+    // The button that Enter presses wherever the focus is.
+    void setDefaultButton(QPushButton *button);
+
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void storeNewRow();
+    void storeFailed(const DbError &error);
+
+    EntrySettings settings_;
+    QPushButton *defaultButton_ = nullptr;
+};
