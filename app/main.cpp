@@ -1,3 +1,5 @@
+#include "TaskCommands.h"
+
 #include "platform/Platform.h"
 #include "shell/ModMain.h"
 
@@ -10,6 +12,7 @@ int main(int argc, char *argv[])
     // while the sign-in window replaces the main window.
     QApplication::setQuitOnLastWindowClosed(false);
     RegisterFontSubstitutions();
+    ModMain::UseTaskCommands(TaskCommands());
     if (!ModMain::Main())
         return 1;
     return app.exec();

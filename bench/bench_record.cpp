@@ -5,6 +5,7 @@
 #include "BookGenerator.h"
 #include "Measure.h"
 #include "RawDatabase.h"
+#include "TaskCommands.h"
 #include "platform/DbError.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
@@ -259,6 +260,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RegisterFontSubstitutions();
+    ModMain::UseTaskCommands(TaskCommands());
     const int rows = RowCountArgument(argc, argv, 100000);
 
     BookGenerator book;

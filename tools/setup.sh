@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libsqlite3-dev libsodium-dev
-          fonts-noto-cjk sqlite3)
+          fonts-noto-cjk sqlite3 libxlsxwriter-dev python3 python3-openpyxl)
 
 install_packages() {
     local sudo=()
@@ -14,15 +14,16 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${PACKAGES[@]}"
 }
 
+# $1: ON treats compiler warnings as errors (the test build does).
 build() {
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR="$1"
     cmake --build build
 }
 
 case "${1:-}" in
 run)
     install_packages
-    build
+    build OFF
     # The book lives below the program's folder; the first run creates it
     # and asks for the first administrator's password.
     if [ ! -f build/DateBase/DateBase.mdb ]; then
@@ -32,7 +33,7 @@ run)
     ;;
 test)
     install_packages
-    build
+    build ON
     cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
     ;;
 *)

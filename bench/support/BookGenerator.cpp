@@ -82,6 +82,9 @@ const char *const LeaveReasons[] = {"家中有事需要处理", "感冒发烧，
                                     "本人结婚", "陪同家人就医复查"};
 const char *const OtherLeaveNotes[] = {"", "", "调休一天", "丧假两天，已提交证明"};
 const char *const AttendanceNotes[] = {"", "", "", "本月按时出勤", "加班已经部门经理确认", "迟到已扣考核分"};
+const char *const Grades[] = {"优秀", "良好", "合格", "需改进"};
+const char *const GradeNotes[] = {"", "按时完成本季度全部任务。", "主动承担额外工作，获得客户表扬。",
+                                  "偶有延误，已提出改进计划。", "团队协作良好，指导新同事两名。"};
 
 std::string Name(long long person)
 {
@@ -188,6 +191,54 @@ RowValues AttendanceRow(long long n)
     };
 }
 
+RowValues EvaluationRow(long long n)
+{
+    const long long person = n / 3;
+    return {
+        Text(EmployeeCode(person)),
+        Text(Name(person)),
+        Text(Item(BookGenerator::Departments(), person, 30)),
+        Text(Date(2023 + int(n % 3), Between(n, 70, 1, 12), Between(n, 71, 1, 28))),
+        Text(Pick(Grades, n, 72)),
+        Text(Pick(GradeNotes, n, 73)),
+        Text(Pick(Grades, n, 74)),
+        Text(Pick(GradeNotes, n, 75)),
+        Text(Pick(Grades, n, 76)),
+        Text(Pick(GradeNotes, n, 77)),
+        Text(Pick(Remarks, n, 78)),
+    };
+}
+
+RowValues LeaveRow(long long n)
+{
+    const long long person = n / 3;
+    const int month = Between(n, 80, 1, 12);
+    const int day = Between(n, 81, 1, 25);
+    return {
+        Text(EmployeeCode(person)),
+        Text(Name(person)),
+        Text(Date(2023 + int(n % 3), month, day)),
+        Text(Date(2023 + int(n % 3), month, day + Between(n, 82, 0, 3))),
+        Text(Pick(LeaveReasons, n, 83)),
+    };
+}
+
+RowValues PayRow(long long n)
+{
+    const long long person = n / 12;
+    const int month = int(n % 12) + 1;
+    const double items[8] = {double(Between(n, 90, 30, 120) * 50), double(Between(n, 91, 0, 40) * 25),
+                             double(Between(n, 92, 0, 10) * 20),  double(Between(n, 93, 0, 6) * 100),
+                             double(Between(n, 94, 0, 30) * 50),  double(Between(n, 95, 0, 20) * 5),
+                             double(Between(n, 96, 100, 400)),    double(Between(n, 97, 50, 200)) + 0.5};
+    RowValues row{Text(EmployeeCode(person)), Text(Name(person)), Text(Item(BookGenerator::Departments(), person, 30))};
+    for (double item : items)
+        row.push_back(Number(item));
+    row.push_back(Number(items[0] + items[1] + items[2] + items[3] + items[4] + items[5] - items[6] - items[7]));
+    row.push_back(Text(Date(2025, month, 6)));
+    return row;
+}
+
 void BindRow(RawStatement &insert, const RowValues &values)
 {
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -262,6 +313,21 @@ void BookGenerator::addAttendance(long long rows)
     fill("考勤信息", rows, AttendanceRow);
 }
 
+void BookGenerator::addEvaluations(long long rows)
+{
+    fill("员工评价", rows, EvaluationRow);
+}
+
+void BookGenerator::addLeave(long long rows)
+{
+    fill("请假信息", rows, LeaveRow);
+}
+
+void BookGenerator::addPay(long long rows)
+{
+    fill("员工工资", rows, PayRow);
+}
+
 void BookGenerator::addEmployees(long long count)
 {
     fill("员工档案", count, EmployeeRow);
@@ -284,4 +350,14 @@ void BookGenerator::addDepartmentsAndTitles()
         title.reset();
     }
     db.execute("COMMIT");
+}
+
+void BookGenerator::addLargeBook(long long scale)
+{
+    addDepartmentsAndTitles();
+    addEmployees(100000 / scale);
+    addAttendance(1200000 / scale);
+    addPay(1200000 / scale);
+    addLeave(300000 / scale);
+    addEvaluations(300000 / scale);
 }

@@ -23,6 +23,12 @@ using RowValues = std::vector<FieldValue>;
 // Attendance rows are twelve months per employee, employee n / 12.
 RowValues AttendanceRow(long long n);
 RowValues EmployeeRow(long long n);
+// Evaluations and leave rows are three per employee (employee n / 3), pay
+// rows twelve, one per month of 2025 paid on the 6th (employee n / 12); a pay
+// row's 实发工资 is its items worked out by the net-pay rule.
+RowValues EvaluationRow(long long n);
+RowValues LeaveRow(long long n);
+RowValues PayRow(long long n);
 // "YG000042": the code of employee n, at most ten characters.
 std::string EmployeeCode(long long n);
 
@@ -42,6 +48,13 @@ public:
 
     void addAttendance(long long rows);
     void addEmployees(long long count);
+    void addEvaluations(long long rows);
+    void addLeave(long long rows);
+    void addPay(long long rows);
+    // The book the benches share: 100,000 employees with their departments
+    // and titles, 1,200,000 attendance rows, 1,200,000 pay rows, 300,000
+    // leave rows and 300,000 evaluations, divided by `scale` to run small.
+    void addLargeBook(long long scale = 1);
     // The department and title lists that the employee rows pick from.
     void addDepartmentsAndTitles();
 

@@ -50,7 +50,6 @@ QPushButton *Button(QWidget *parent, const char *name, const QString &caption, i
 
 FrmAddUsers::FrmAddUsers()
 {
-    setObjectName(QStringLiteral("FrmAddUsers"));
     setWindowTitle(QStringLiteral("添加用户"));
 
     PicAddUser = new QWidget(this);

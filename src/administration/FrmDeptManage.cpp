@@ -56,7 +56,6 @@ NameListTabSetup JobTitleTab()
 
 FrmDeptManage::FrmDeptManage()
 {
-    setObjectName(QStringLiteral("FrmDeptManage"));
     setWindowTitle(QStringLiteral("部门管理"));
 
     SSTDeptManage = new QTabWidget(this);

@@ -68,7 +68,6 @@ bool PassWordMatches(const Recordset &lookUp, const QString &typed)
 
 FrmModifyPassWord::FrmModifyPassWord()
 {
-    setObjectName(QStringLiteral("FrmModifyPassWord"));
     setWindowTitle(QStringLiteral("修改密码"));
 
     SSTModify = new QTabWidget(this);

@@ -29,10 +29,10 @@ MaintenanceSettings RecordSettings()
     settings.atLoad = MaintenanceSettings::AtLoad::OpenIfClosed;
     settings.place = [](int mainWidth, int) { return QPoint(mainWidth / 5, 0); };
     settings.buttons = MaintenanceSettings::ButtonRow::Standard(5520);
-    settings.refusals = {{DbError::ValueRefused,
-                          QStringLiteral("员工编号已存在,\r\n或性别、婚姻状况、部门、职称有空选项！")}};
-    settings.cancelAfterRefusal = true;
-    settings.afterFailure = MaintenanceSettings::AfterFailure::CancelAndClose;
+    settings.saveFailure.refusals = {{DbError::ValueRefused,
+                                      QStringLiteral("员工编号已存在,\r\n或性别、婚姻状况、部门、职称有空选项！")}};
+    settings.saveFailure.cancelAfterRefusal = true;
+    settings.saveFailure.afterFailure = SaveFailurePolicy::AfterFailure::CancelAndClose;
     return settings;
 }
 
@@ -55,7 +55,6 @@ void OpenListIfClosed(Recordset &list, const QString &table)
 
 FrmRecord::FrmRecord() : MaintenanceScreen(RecordSettings())
 {
-    setObjectName(QStringLiteral("FrmRecord"));
     setWindowTitle(QStringLiteral("员工档案"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 

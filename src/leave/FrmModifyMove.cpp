@@ -32,7 +32,7 @@ MaintenanceSettings ModifyMoveSettings()
     settings.savedText = QStringLiteral("数据已被保存");
     // No refusal of its own: a failed store is told in the "非法操作" form,
     // the change is dropped and the entries stay for a further Save.
-    settings.afterFailure = MaintenanceSettings::AfterFailure::CancelAndKeepEditing;
+    settings.saveFailure.afterFailure = SaveFailurePolicy::AfterFailure::CancelAndKeepEditing;
     return settings;
 }
 

@@ -26,14 +26,14 @@ MaintenanceSettings ModPaySettings()
     row.back = {QStringLiteral("CmdRetrun"), QStringLiteral("返回(&C)"), 5280};
     row.topTwips = 4680;
     settings.savedText = QStringLiteral("数据已被保存");
-    settings.refusals = {
+    settings.saveFailure.refusals = {
         {DbError::TypeMismatch, QStringLiteral("没选择编号或带 * 内容没填,若没有请输入 0 ")},
         {DbError::ValueRefused, QStringLiteral("编号不能为空")},
     };
     // The refused change is dropped; the entries stay, and a further Save
     // writes them into the same row.
-    settings.cancelAfterRefusal = true;
-    settings.afterFailure = MaintenanceSettings::AfterFailure::CancelAndKeepEditing;
+    settings.saveFailure.cancelAfterRefusal = true;
+    settings.saveFailure.afterFailure = SaveFailurePolicy::AfterFailure::CancelAndKeepEditing;
     return settings;
 }
 

@@ -24,7 +24,9 @@ EntrySettings PayManageSettings()
     settings.cursor = CursorKind::Keyset;
     settings.lock = LockKind::Optimistic;
     settings.place = [](int mainWidth, int mainHeight) { return QPoint(mainWidth / 5, mainHeight / 20); };
-    settings.refusals = {
+    // "Any other" failure drops the new row as well, so that the next
+    // confirmation does not fail on its account.
+    settings.saveFailure.refusals = {
         {DbError::TypeMismatch, QStringLiteral("没选择编号或带 * 内容没填,若没有请输入 0 ")},
         {DbError::ValueRefused, QStringLiteral("编号不能为空")},
     };

@@ -3,7 +3,6 @@
 #include "platform/DbError.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
-#include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
 
 #include <QKeyEvent>
@@ -62,18 +61,12 @@ void EntryScreen::storeNewRow()
 
 void EntryScreen::storeFailed(const DbError &error)
 {
-    // Nothing of a refused or failed row stays pending: the next
-    // confirmation starts a row of its own.
     Recordset &rs = recordset();
+    settings_.saveFailure.handle(error, rs);
+    // The entries are in the fields: the next confirmation fills a new row
+    // from them, so nothing stays pending here.
     if (rs.isOpen() && rs.editMode() != Recordset::EditMode::None)
         rs.cancelUpdate();
-    for (const EntrySettings::Refusal &refusal : settings_.refusals) {
-        if (refusal.number == error.number()) {
-            ShowMessage(refusal.text, QStringLiteral("输入错误"), MessageIcon::Information);
-            return;
-        }
-    }
-    ReportFailure(error);
 }
 
 void EntryScreen::keyPressEvent(QKeyEvent *event)

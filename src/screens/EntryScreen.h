@@ -1,44 +1,37 @@
 #pragma once
 
 #include "platform/Recordset.h"
+#include "screens/SaveFailurePolicy.h"
 #include "shell/TaskWindow.h"
 
-#include <QList>
 #include <QPoint>
 #include <QString>
-#include <cstdint>
 #include <functional>
 
 class DbError;
 class QPushButton;
 
 // What one entry window does its own way: the table its confirmations add
-// rows to, its place, and the refusals it tells by error number.
+// rows to, its place, and how it tells a failed store.
 struct EntrySettings {
-    // A refusal of the row's values, told in the "输入错误" box.
-    struct Refusal {
-        std::int32_t number;
-        QString text;
-    };
-
     QString table;
     Recordset *recordset = nullptr; // process-wide; opened by the first confirmation, then kept
     CursorKind cursor = CursorKind::Keyset;
     LockKind lock = LockKind::Optimistic;
     // The window's left and top from the main window's width and height.
     std::function<QPoint(int mainWidth, int mainHeight)> place;
-    QList<Refusal> refusals;
+    // Tells the failure; whatever it keeps pending is dropped afterwards.
+    SaveFailurePolicy saveFailure;
 };
 
 // A window that adds one row per confirmation and stays open for the next.
 //
 // Confirm runs the window's check, opens the window's recordset if it is
 // closed, starts a new row, fills it (SaveFields) and stores it; then clears
-// the window and says "数据已被保存". When filling or storing fails, the new
-// row is dropped at once, whatever the failure, so that the next
-// confirmation starts clean; the operator is told (a named refusal in the
-// "输入错误" box, anything else in the "非法操作" form) and every entry
-// stays as typed.
+// the window and says "数据已被保存". When opening, filling or storing fails,
+// the window's save-failure policy tells the operator, then the new row is
+// dropped whatever the failure (a busy book included), so that the next
+// confirmation starts a row of its own; every entry stays as typed.
 class EntryScreen : public TaskWindow {
     Q_OBJECT
 public:

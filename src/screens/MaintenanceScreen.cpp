@@ -135,17 +135,17 @@ bool MaintenanceScreen::load()
     }
     try {
         if (rs.recordCount() <= 0) {
-            clearFields();
+            clearFieldsAndCount();
         } else {
             // A kept recordset continues on its row; one left past its end
             // starts again at the first.
             if (rs.position() < 0)
                 rs.moveFirst();
-            showRecord();
+            showRecordAndCount();
         }
     } catch (const DbError &error) {
         ReportFailure(error);
-        clearFields();
+        clearFieldsAndCount();
     }
     frontTab(0);
     SetBrowseButtons();
@@ -193,14 +193,14 @@ void MaintenanceScreen::SetBrowseButtons()
     CmdRetrun->setEnabled(true);
 }
 
-void MaintenanceScreen::showRecord()
+void MaintenanceScreen::showRecordAndCount()
 {
     ShowRecord();
     if (LblCount)
         LblCount->setText(QString::number(recordset().recordCount()));
 }
 
-void MaintenanceScreen::clearFields()
+void MaintenanceScreen::clearFieldsAndCount()
 {
     ClearFields();
     if (LblCount)
@@ -230,7 +230,7 @@ void MaintenanceScreen::moveStep()
         rs.moveNext();
     if (rs.eof())
         rs.moveFirst();
-    showRecord();
+    showRecordAndCount();
 }
 
 void MaintenanceScreen::CmdAdd_Click()
@@ -242,7 +242,7 @@ void MaintenanceScreen::CmdAdd_Click()
         return;
     }
     adding_ = true;
-    clearFields();
+    clearFieldsAndCount();
     UnlockFields();
     SetEditButtons();
     try {
@@ -299,27 +299,8 @@ void MaintenanceScreen::saveSucceeded()
 
 void MaintenanceScreen::saveFailed(const DbError &error)
 {
-    Recordset &rs = recordset();
-    for (const MaintenanceSettings::Refusal &refusal : settings_.refusals) {
-        if (refusal.number == error.number()) {
-            ShowMessage(refusal.text, QStringLiteral("输入错误"), MessageIcon::Information);
-            if (settings_.cancelAfterRefusal)
-                rs.cancelUpdate();
-            return;
-        }
-    }
-    ReportFailure(error);
-    switch (settings_.afterFailure) {
-    case MaintenanceSettings::AfterFailure::KeepEditing:
-        return;
-    case MaintenanceSettings::AfterFailure::CancelAndKeepEditing:
-        rs.cancelUpdate();
-        return;
-    case MaintenanceSettings::AfterFailure::CancelAndClose:
-        rs.cancelUpdate();
+    if (settings_.saveFailure.handle(error, recordset()) == SaveFailurePolicy::Next::Close)
         unload();
-        return;
-    }
 }
 
 void MaintenanceScreen::saveWithoutRow()
@@ -327,7 +308,7 @@ void MaintenanceScreen::saveWithoutRow()
     // Edit with no row to change (an empty table, or the last row deleted):
     // there is nothing to write the entries into.
     ShowMessage(NoRecords, QStringLiteral("保存记录"));
-    clearFields();
+    clearFieldsAndCount();
     frontTab(0);
     SetBrowseButtons();
     LockFields();
@@ -342,7 +323,7 @@ void MaintenanceScreen::CmdDel_Click()
     Recordset &rs = recordset();
     if (rs.recordCount() == 0) {
         ShowMessage(NoRecords, QStringLiteral("删除记录"));
-        clearFields();
+        clearFieldsAndCount();
         return;
     }
     try {

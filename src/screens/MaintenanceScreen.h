@@ -1,16 +1,15 @@
 #pragma once
 
 #include "platform/Recordset.h"
+#include "screens/SaveFailurePolicy.h"
 #include "shell/TaskWindow.h"
 
 #include <QList>
 #include <QPoint>
 #include <QString>
-#include <cstdint>
 #include <functional>
 #include <optional>
 
-class DbError;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -24,8 +23,6 @@ struct MaintenanceSettings {
     // at the first row; ReopenOnSameRow takes in the rows stored since the
     // last load (by other windows too) and continues on the row left current.
     enum class AtLoad { OpenIfClosed, Reopen, ReopenOnSameRow };
-    // After an engine failure other than the named refusals.
-    enum class AfterFailure { KeepEditing, CancelAndKeepEditing, CancelAndClose };
 
     struct Button {
         QString name;
@@ -43,12 +40,6 @@ struct MaintenanceSettings {
         // 1560, 3000, 4440, 5880.
         static ButtonRow Standard(int topTwips);
     };
-    // A refusal of the row's values, singled out by its error number and told
-    // in the "输入错误" box with the window's text.
-    struct Refusal {
-        std::int32_t number;
-        QString text;
-    };
 
     QString table;
     Recordset *recordset = nullptr; // the window's process-wide variable
@@ -58,9 +49,7 @@ struct MaintenanceSettings {
     std::function<QPoint(int mainWidth, int mainHeight)> place;
     ButtonRow buttons;
     QString savedText = QStringLiteral("数据已保存");
-    QList<Refusal> refusals;
-    bool cancelAfterRefusal = true;
-    AfterFailure afterFailure = AfterFailure::KeepEditing;
+    SaveFailurePolicy saveFailure; // a failed store of the pending row
 };
 
 // A window that shows one row of one table at a time and lets the operator
@@ -116,8 +105,9 @@ private:
     void SetEditButtons();
     void SetBrowseButtons();
     void openRecordset();
-    void showRecord();
-    void clearFields();
+    // ShowRecord / ClearFields, then the count line.
+    void showRecordAndCount();
+    void clearFieldsAndCount();
     void moveStep();
     void frontTab(int index);
     void saveSucceeded();

@@ -4,8 +4,24 @@
 
 class DbError;
 
-// "错误描述：" + the engine's text + CR LF + "错误代码：" + the number in
-// signed decimal: how an engine failure is told to the operator.
+// The common causes of an engine failure that an operator can act on.
+enum class FailureCause {
+    Busy,              // another program holds the book's lock
+    ReadOnlyFolder,    // the folder refuses the book's log files
+    ReadOnlyFile,
+    DiskFull,
+    Damaged,
+    NotADatabase,
+    CannotOpen,
+    Other,
+};
+
+FailureCause CauseOf(const DbError &error);
+
+// "错误描述：" + a Chinese description of the cause where it is a common one
+// + the engine's own text + CR LF + "错误代码：" + the number in signed
+// decimal: how a failure is told to the operator. For an uncommon cause the
+// engine's text stands alone, as "错误描述：no such table: x".
 QString FailureText(const DbError &error);
 
 // Shows FailureText in the error box titled "非法操作".

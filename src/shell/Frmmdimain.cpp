@@ -73,7 +73,7 @@ const std::vector<MenuEntry> &MenuTree()
 
 } // namespace
 
-Frmmdimain::Frmmdimain() : mdiArea_(new QMdiArea(this))
+Frmmdimain::Frmmdimain(const TaskCommandTable &taskCommands) : mdiArea_(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("Frmmdimain"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -85,7 +85,7 @@ Frmmdimain::Frmmdimain() : mdiArea_(new QMdiArea(this))
     mdiArea_->setBackground(QColor(180, 180, 180));
     setCentralWidget(mdiArea_);
     buildMenu();
-    wireTaskCommands();
+    wireTaskCommands(taskCommands);
     connect(command(QStringLiteral("mnuClose")), &QAction::triggered, this, &Frmmdimain::mnuClose_Click);
     connect(command(QStringLiteral("mnuReLogin")), &QAction::triggered, this, &Frmmdimain::mnuReLogin_Click);
     connect(command(QStringLiteral("mnuSysKey")), &QAction::triggered, this, &Frmmdimain::mnuSysKey_Click);
@@ -109,6 +109,13 @@ void Frmmdimain::buildMenu()
             menu->addAction(action);
         }
     }
+}
+
+void Frmmdimain::wireTaskCommands(const TaskCommandTable &taskCommands)
+{
+    for (const TaskCommand &task : taskCommands)
+        connect(command(task.command), &QAction::triggered, this,
+                [this, window = task.window, make = task.make] { showTask(window, make); });
 }
 
 QAction *Frmmdimain::command(const QString &name) const
@@ -137,6 +144,7 @@ void Frmmdimain::showTask(const QString &windowName, const TaskFactory &make)
         return;
     }
     TaskWindow *window = make();
+    window->setObjectName(windowName);
     const TaskWindow::Frame frame = window->frame();
     Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (frame.closeBox)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "shell/TaskCommand.h"
+
 #include <QMainWindow>
-#include <functional>
 
 class QAction;
 class QMdiArea;
@@ -13,14 +14,16 @@ class TaskWindow;
 class Frmmdimain : public QMainWindow {
     Q_OBJECT
 public:
-    using TaskFactory = std::function<TaskWindow *()>;
+    using TaskFactory = TaskCommand::Factory;
 
-    Frmmdimain();
+    // Each command of the table shows its task window.
+    explicit Frmmdimain(const TaskCommandTable &taskCommands = {});
 
     QAction *command(const QString &name) const;
     QMdiArea *mdiArea() const { return mdiArea_; }
-    // Shows the task window of that name: loads it if it is not loaded,
-    // otherwise brings the loaded one to the front.
+    // Shows the task window of that name: loads it if it is not loaded (the
+    // window made gets the name as its objectName), otherwise brings the
+    // loaded one to the front.
     void showTask(const QString &windowName, const TaskFactory &make);
     QMdiSubWindow *taskFrame(const QString &windowName) const;
 
@@ -29,7 +32,7 @@ protected:
 
 private:
     void buildMenu();
-    void wireTaskCommands();
+    void wireTaskCommands(const TaskCommandTable &taskCommands);
     void mnuClose_Click();
     void mnuReLogin_Click();
     void mnuSysKey_Click();

@@ -19,6 +19,12 @@ QPointer<Frmmdimain> &MainWindowPointer()
     static QPointer<Frmmdimain> window;
     return window;
 }
+
+TaskCommandTable &TaskCommandsInUse()
+{
+    static TaskCommandTable taskCommands;
+    return taskCommands;
+}
 } // namespace
 
 QString DatabasePath()
@@ -92,10 +98,15 @@ RecordsetVariables &Rs()
     return variables;
 }
 
+void UseTaskCommands(TaskCommandTable taskCommands)
+{
+    TaskCommandsInUse() = std::move(taskCommands);
+}
+
 Frmmdimain *MainWindow()
 {
     if (!MainWindowPointer())
-        MainWindowPointer() = new Frmmdimain;
+        MainWindowPointer() = new Frmmdimain(TaskCommandsInUse());
     return MainWindowPointer();
 }
 

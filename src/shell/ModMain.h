@@ -3,6 +3,7 @@
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
 #include "shell/Passwords.h"
+#include "shell/TaskCommand.h"
 
 #include <QPointer>
 #include <QString>
@@ -70,6 +71,9 @@ struct RecordsetVariables {
 };
 RecordsetVariables &Rs();
 
+// The commands the main window wires to task windows, given once at start-up
+// by the program above the areas.
+void UseTaskCommands(TaskCommandTable taskCommands);
 // The main window, loaded hidden if it is not loaded yet.
 Frmmdimain *MainWindow();
 // Forgets the main window once it has been closed (重新登录, close box).

@@ -18,9 +18,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("contents"); // null: no file at all
         QTest::addColumn<QString>("expected");
-        QTest::newRow("missing file") << QByteArray() << QStringLiteral("错误描述：unable to open database file\r\n错误代码：14");
+        QTest::newRow("missing file") << QByteArray() << QStringLiteral("错误描述：无法打开数据库文件。unable to open database file\r\n错误代码：14");
         QTest::newRow("not a database") << QByteArray(4096, 'x')
-                                        << QStringLiteral("错误描述：file is not a database\r\n错误代码：26");
+                                        << QStringLiteral("错误描述：该文件不是数据库文件。file is not a database\r\n错误代码：26");
     }
     void refusesAnUnusableFile()
     {

@@ -5,14 +5,23 @@
 #include <memory>
 #include <vector>
 
-// Each test class of an area registers itself; the area's one executable
-// runs them all.
+// Each test class of a folder registers itself under its class name; the
+// folder's one executable runs them (see TestMain.cpp for the arguments).
 using TestFactory = std::function<std::unique_ptr<QObject>()>;
-std::vector<TestFactory> &RegisteredTests();
+
+struct RegisteredTest {
+    const char *className;
+    TestFactory make;
+};
+std::vector<RegisteredTest> &RegisteredTests();
 
 struct TestRegistration {
-    explicit TestRegistration(TestFactory factory) { RegisteredTests().push_back(std::move(factory)); }
+    TestRegistration(const char *className, TestFactory make)
+    {
+        RegisteredTests().push_back({className, std::move(make)});
+    }
 };
 
+// Written at the start of a line: the build reads it to list the class with CTest.
 #define KELVANE_TEST(Class)                                                                                       \
-    static const TestRegistration registration_##Class([] { return std::make_unique<Class>(); });
+    static const TestRegistration registration_##Class(#Class, [] { return std::make_unique<Class>(); });

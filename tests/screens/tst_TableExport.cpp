@@ -1,0 +1,217 @@
+#include "TestRegistry.h"
+
+#include "platform/DbError.h"
+#include "screens/TableExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A small grid's worth of rows, held in memory.
+class FixedTable : public ExportTable {
+public:
+    QList<Column> cols;
+    QList<QVariantList> rows;
+    qint64 failAt = -1;
+
+    QList<Column> columns() const override { return cols; }
+    qint64 rowCount() const override { return rows.size(); }
+    QVariantList row(qint64 index) const override
+    {
+        if (index == failAt)
+            throw DbError(11, QStringLiteral("database disk image is malformed"));
+        return rows[int(index)];
+    }
+};
+
+FixedTable MixedTable()
+{
+    FixedTable table;
+    table.cols = {{QStringLiteral("员工编号"), ExportTable::Kind::Text},
+                  {QStringLiteral("底薪"), ExportTable::Kind::Number},
+                  {QStringLiteral("计发时间"), ExportTable::Kind::Date},
+                  {QStringLiteral("起始时间"), ExportTable::Kind::DateTime},
+                  {QStringLiteral("备注"), ExportTable::Kind::Text}};
+    table.rows = {{QStringLiteral("0012"), 5200.5, QStringLiteral("2025-03-06"), QStringLiteral("2025-03-06 08:30:00"),
+                   QStringLiteral("甲,乙 \"丙\"\n第二行")},
+                  {QStringLiteral("YG1"), QVariant(), QString(), QString(), QStringLiteral("王芳")}};
+    return table;
+}
+
+QJsonDocument ReadBack(const QString &kind, const QString &path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QFINDTESTDATA("read_export.py"), kind, path});
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
+        qWarning().noquote() << reader.readAllStandardError();
+    return QJsonDocument::fromJson(reader.readAllStandardOutput());
+}
+
+QJsonArray Cell(const char *type, const QJsonValue &value)
+{
+    return QJsonArray{QString::fromLatin1(type), value};
+}
+
+} // namespace
+
+class TableExportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void excelKeepsEveryKind();
+    void csvAsSpreadsheetsReadIt();
+    void excelSplitsOverSheets_data();
+    void excelSplitsOverSheets();
+    void endedEarlyLeavesNoFile_data();
+    void endedEarlyLeavesNoFile();
+    void unwritableFolderTold_data();
+    void unwritableFolderTold();
+};
+
+void TableExportTest::excelKeepsEveryKind()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("工资.xlsx"));
+    const ExportOutcome outcome = ExportToFile(MixedTable(), ExportFormat::Excel, path, {QStringLiteral("查询工资"), 1048575, {}});
+    QCOMPARE(int(outcome.status), int(ExportOutcome::Status::Written));
+
+    const QJsonArray sheets = ReadBack(QStringLiteral("excel"), path).array();
+    QCOMPARE(sheets.size(), 1);
+    const QJsonObject sheet = sheets[0].toObject();
+    QCOMPARE(sheet[QStringLiteral("name")].toString(), QStringLiteral("查询工资"));
+    QCOMPARE(sheet[QStringLiteral("frozen")].toString(), QStringLiteral("A2"));
+    const QJsonArray rows = sheet[QStringLiteral("rows")].toArray();
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[0].toArray()[0].toArray(), Cell("text", QStringLiteral("员工编号")));
+    const QJsonArray first = rows[1].toArray();
+    QCOMPARE(first[0].toArray(), Cell("text", QStringLiteral("0012")));
+    QCOMPARE(first[1].toArray(), Cell("number", 5200.5));
+    QCOMPARE(first[2].toArray(), Cell("datetime", QStringLiteral("2025-03-06 00:00:00")));
+    QCOMPARE(first[3].toArray(), Cell("datetime", QStringLiteral("2025-03-06 08:30:00")));
+    QCOMPARE(first[4].toArray(), Cell("text", QStringLiteral("甲,乙 \"丙\"\n第二行")));
+    const QJsonArray formats = sheet[QStringLiteral("formats")].toArray()[1].toArray();
+    QCOMPARE(formats[2].toString(), QStringLiteral("yyyy-mm-dd"));
+    QCOMPARE(formats[3].toString(), QStringLiteral("yyyy-mm-dd hh:mm:ss"));
+    const QJsonArray second = rows[2].toArray();
+    QCOMPARE(second[1].toArray(), Cell("empty", QString()));
+    QCOMPARE(second[2].toArray(), Cell("empty", QString()));
+    QCOMPARE(second[4].toArray(), Cell("text", QStringLiteral("王芳")));
+}
+
+void TableExportTest::csvAsSpreadsheetsReadIt()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.csv"));
+    QCOMPARE(int(ExportToFile(MixedTable(), ExportFormat::Csv, path, {}).status), int(ExportOutcome::Status::Written));
+
+    const QJsonObject csv = ReadBack(QStringLiteral("csv"), path).object();
+    QVERIFY(csv[QStringLiteral("bom")].toBool());
+    const QJsonArray records = csv[QStringLiteral("records")].toArray();
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records[0].toArray()[1].toString(), QStringLiteral("底薪"));
+    const QJsonArray first = records[1].toArray();
+    QCOMPARE(first[0].toString(), QStringLiteral("0012"));
+    QCOMPARE(first[1].toString(), QStringLiteral("5200.5"));
+    QCOMPARE(first[2].toString(), QStringLiteral("2025-03-06"));
+    QCOMPARE(first[3].toString(), QStringLiteral("2025-03-06 08:30:00"));
+    QCOMPARE(first[4].toString(), QStringLiteral("甲,乙 \"丙\"\n第二行"));
+    QCOMPARE(records[2].toArray()[1].toString(), QString());
+    // One CR LF ends each record; the line break inside the quoted field is the text's own.
+    QCOMPARE(csv[QStringLiteral("crlf")].toInt(), 3);
+}
+
+void TableExportTest::excelSplitsOverSheets_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("perSheet");
+    QTest::newRow("fills one sheet exactly") << 4 << QList<int>{4};
+    QTest::newRow("one row over") << 5 << QList<int>{4, 1};
+    QTest::newRow("three sheets") << 9 << QList<int>{4, 4, 1};
+    QTest::newRow("no rows, heading only") << 0 << QList<int>{0};
+}
+
+void TableExportTest::excelSplitsOverSheets()
+{
+    QFETCH(int, rows);
+    QFETCH(QList<int>, perSheet);
+    FixedTable table;
+    table.cols = {{QStringLiteral("n"), ExportTable::Kind::Number}};
+    for (int r = 0; r < rows; ++r)
+        table.rows << QVariantList{double(r)};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("split.xlsx"));
+    QCOMPARE(int(ExportToFile(table, ExportFormat::Excel, path, {QStringLiteral("列表"), 4, {}}).status),
+             int(ExportOutcome::Status::Written));
+
+    const QJsonArray sheets = ReadBack(QStringLiteral("excel"), path).array();
+    QCOMPARE(sheets.size(), perSheet.size());
+    int next = 0;
+    for (int s = 0; s < sheets.size(); ++s) {
+        const QJsonArray sheetRows = sheets[s].toObject()[QStringLiteral("rows")].toArray();
+        QCOMPARE(sheetRows.size(), perSheet[s] + 1);
+        QCOMPARE(sheetRows[0].toArray()[0].toArray(), Cell("text", QStringLiteral("n")));
+        for (int r = 1; r < sheetRows.size(); ++r)
+            QCOMPARE(sheetRows[r].toArray()[0].toArray(), Cell("number", double(next++)));
+    }
+    QCOMPARE(next, rows);
+}
+
+void TableExportTest::endedEarlyLeavesNoFile_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<int>("status");
+    QTest::newRow("Excel cancelled") << int(ExportFormat::Excel) << true << int(ExportOutcome::Status::Cancelled);
+    QTest::newRow("CSV cancelled") << int(ExportFormat::Csv) << true << int(ExportOutcome::Status::Cancelled);
+    QTest::newRow("Excel read failure") << int(ExportFormat::Excel) << false << int(ExportOutcome::Status::Failed);
+    QTest::newRow("CSV read failure") << int(ExportFormat::Csv) << false << int(ExportOutcome::Status::Failed);
+}
+
+void TableExportTest::endedEarlyLeavesNoFile()
+{
+    QFETCH(int, format);
+    QFETCH(bool, cancel);
+    QFETCH(int, status);
+    FixedTable table;
+    table.cols = {{QStringLiteral("n"), ExportTable::Kind::Number}};
+    for (int r = 0; r < 5000; ++r)
+        table.rows << QVariantList{double(r)};
+    if (!cancel)
+        table.failAt = 4500;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out"));
+    ExportOptions options{QStringLiteral("列表"), 1048575, [cancel](qint64 done, qint64) { return !(cancel && done >= 2000); }};
+    const ExportOutcome outcome = ExportToFile(table, ExportFormat(format), path, options);
+    QCOMPARE(int(outcome.status), status);
+    if (!cancel)
+        QVERIFY(outcome.reason.contains(QStringLiteral("错误代码：11")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TableExportTest::unwritableFolderTold_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("Excel") << int(ExportFormat::Excel);
+    QTest::newRow("CSV") << int(ExportFormat::Csv);
+}
+
+void TableExportTest::unwritableFolderTold()
+{
+    QFETCH(int, format);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/out.xlsx"));
+    const ExportOutcome outcome = ExportToFile(MixedTable(), ExportFormat(format), path, {});
+    QCOMPARE(int(outcome.status), int(ExportOutcome::Status::Failed));
+    QVERIFY(outcome.reason.startsWith(QStringLiteral("无法写入文件 ")));
+    QVERIFY(!QFile::exists(path));
+}
+
+KELVANE_TEST(TableExportTest)
+#include "tst_TableExport.moc"
