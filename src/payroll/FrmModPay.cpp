@@ -70,8 +70,7 @@ void FrmModPay::ShowRecord()
 
 void FrmModPay::ClearFields()
 {
-    for (QWidget *field : fields_.byPosition())
-        ClearValue(field);
+    fields_.clear();
 }
 
 void FrmModPay::UnlockFields()

@@ -78,10 +78,7 @@ void FrmPayManage::SaveFields()
 
 void FrmPayManage::ClearFields()
 {
-    // In this order: each emptied item and the emptied net-pay box run the
-    // net-pay rule, so the net-pay box ends up showing 0.
-    for (QWidget *field : fields_.byPosition())
-        ClearValue(field);
+    fields_.clear();
 }
 
 void FrmPayManage::CmdOK_Click()

@@ -116,3 +116,10 @@ void PayFields::ComputeNetPay() const
         texts[i] = boxes[i]->text();
     TxtVPay->setText(::ComputeNetPay(texts));
 }
+
+void PayFields::clear() const
+{
+    for (QWidget *field : byPosition())
+        ClearValue(field);
+    ComputeNetPay();
+}

@@ -39,4 +39,8 @@ struct PayFields {
     // The controls of 员工工资's columns 0 to 12, by position.
     QList<QWidget *> byPosition() const;
     void ComputeNetPay() const;
+    // Empties the code, name, department, items and net-pay box in this
+    // order and sets the pay date to today; the net-pay box then shows 0,
+    // also when every box was empty already (no change, so no rule ran).
+    void clear() const;
 };
