@@ -1,6 +1,8 @@
 #include "TaskCommands.h"
 
+#include "platform/OperatorConventions.h"
 #include "platform/Platform.h"
+#include "shell/DailyBackup.h"
 #include "shell/ModMain.h"
 
 #include <QApplication>
@@ -12,8 +14,10 @@ int main(int argc, char *argv[])
     // while the sign-in window replaces the main window.
     QApplication::setQuitOnLastWindowClosed(false);
     RegisterFontSubstitutions();
+    InstallOperatorConventions();
     ModMain::UseTaskCommands(TaskCommands());
     if (!ModMain::Main())
         return 1;
+    DailyBackup::StartInBackground();
     return app.exec();
 }

@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
     Recordset rs;
 
     const double memoryBefore = PeakMemoryMb();
-    rs.openTable(Table, connection, CursorKind::Keyset, LockKind::Optimistic);
+    rs.openTable(Table, connection, LockKind::Optimistic);
     const double memoryAfter = PeakMemoryMb();
     constexpr double Mb = 1024 * 1024;
     PrintLine(QStringLiteral("peak memory (ru_maxrss): %1 MB before open, %2 MB after open; %3 rowids hold %4 MB, "
@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
                         7,
                         [&] {
                             rs.close();
-                            rs.openTable(Table, connection, CursorKind::Keyset, LockKind::Optimistic);
+                            rs.openTable(Table, connection, LockKind::Optimistic);
                         },
                         [&] { Sink = RawRowids(raw.handle(), "考勤信息").size(); }));
 

@@ -1,6 +1,9 @@
-// The database tool: creates a new, empty book with its first administrator.
+// The database tool: creates a new, empty book with its first administrator,
+// and copies a book while the program may be using it.
 //   kelvane-admin create [--database PATH]
+//   kelvane-admin backup [--database PATH] --to FILE
 
+#include "platform/BookCopy.h"
 #include "platform/DbError.h"
 #include "platform/Platform.h"
 #include "shell/ModMain.h"
@@ -10,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QTextStream>
 #include <cstdio>
 #include <iostream>
@@ -21,7 +25,8 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: kelvane-admin create [--database PATH]\n";
+    std::cerr << "usage: kelvane-admin create [--database PATH]\n"
+                 "       kelvane-admin backup [--database PATH] --to FILE\n";
     return 2;
 }
 
@@ -98,18 +103,48 @@ int Create(const QString &path)
     return 0;
 }
 
+int Backup(const QString &path, const QString &to)
+{
+    if (!QFileInfo::exists(path)) {
+        std::cerr << "kelvane-admin: " << qPrintable(path) << " does not exist\n";
+        return 1;
+    }
+    try {
+        CopyBook(path, to);
+    } catch (const DbError &error) {
+        std::cerr << "kelvane-admin: " << qPrintable(error.text()) << " (" << error.number() << ")\n";
+        return 1;
+    }
+    std::cout << "copied " << qPrintable(path) << " to " << qPrintable(to) << " (integrity check: ok)\n";
+    return 0;
+}
+
+// The options after the command, each a name and a value: --database PATH.
+bool ReadOptions(const QStringList &args, const QStringList &names, QMap<QString, QString> &options)
+{
+    for (int i = 0; i < args.size(); i += 2) {
+        if (i + 1 >= args.size() || !names.contains(args[i]) || options.contains(args[i]))
+            return false;
+        options[args[i]] = args[i + 1];
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args[0] != QLatin1String("create"))
+    if (args.isEmpty())
         return Usage();
-    QString path = ModMain::DatabasePath();
-    if (args.size() == 3 && args[1] == QLatin1String("--database"))
-        path = args[2];
-    else if (args.size() != 1)
-        return Usage();
-    return Create(path);
+    const QString command = args[0];
+    const QString database = QStringLiteral("--database");
+    const QString to = QStringLiteral("--to");
+    QMap<QString, QString> options;
+    if (command == QLatin1String("create") && ReadOptions(args.mid(1), {database}, options))
+        return Create(options.value(database, ModMain::DatabasePath()));
+    if (command == QLatin1String("backup") && ReadOptions(args.mid(1), {database, to}, options) && options.contains(to))
+        return Backup(options.value(database, ModMain::DatabasePath()), options[to]);
+    return Usage();
 }

@@ -3,13 +3,13 @@
 #include "platform/DbError.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
+#include "screens/Fields.h"
+#include "screens/LockableComboBox.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
 #include "shell/Passwords.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,13 +68,10 @@ FrmAddUsers::FrmAddUsers()
     TxtOkPwd = EntryBox(PicAddUser, "TxtOkPwd", 1200, 10, true);
     TxtOkPwd->setToolTip(passwordTip);
     LblPopedom = EntryLabel(PicAddUser, "LblPopedom", QStringLiteral("用户权限："), 1635);
-    CmbPopedom = new QComboBox(PicAddUser);
-    CmbPopedom->setObjectName(QStringLiteral("CmbPopedom"));
+    // Typed rights are stored as typed: never completed, never added to the list.
+    CmbPopedom = NewComboBox(PicAddUser, QStringLiteral("CmbPopedom"),
+                             {QStringLiteral("Administrators"), QStringLiteral("Guest")});
     CmbPopedom->setGeometry(Twips(1440), Twips(1620), Twips(2175), Twips(300));
-    CmbPopedom->setEditable(true);
-    // Typed rights are stored as typed, never added to the list.
-    CmbPopedom->setInsertPolicy(QComboBox::NoInsert);
-    CmbPopedom->addItems({QStringLiteral("Administrators"), QStringLiteral("Guest")});
 
     CmdOK = Button(this, "CmdOK", QStringLiteral("确认(&O)"), 480);
     CmdOK->setDefault(true);
@@ -97,7 +94,7 @@ bool FrmAddUsers::load()
     if (users.isOpen())
         return true;
     try {
-        users.openTable(QStringLiteral("管理用户"), ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+        users.openTable(QStringLiteral("管理用户"), ModMain::DBConn(), LockKind::Pessimistic);
     } catch (const DbError &error) {
         ReportFailure(error);
         return false;
@@ -150,16 +147,6 @@ void FrmAddUsers::storeUser(const QString &userName, const QString &password, co
 void FrmAddUsers::CmdCancel_Click()
 {
     unload();
-}
-
-void FrmAddUsers::keyPressEvent(QKeyEvent *event)
-{
-    // 确认 is the window's default button: Enter in any entry presses it.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        CmdOK->click();
-        return;
-    }
-    TaskWindow::keyPressEvent(event);
 }
 
 void FrmAddUsers::closeEvent(QCloseEvent *event)

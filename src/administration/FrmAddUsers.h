@@ -2,7 +2,7 @@
 
 #include "shell/TaskWindow.h"
 
-class QComboBox;
+class LockableComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,7 +19,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void CmdOK_Click();
@@ -34,7 +33,7 @@ private:
     QLabel *LblOkPwd;
     QLineEdit *TxtOkPwd;
     QLabel *LblPopedom;
-    QComboBox *CmbPopedom;
+    LockableComboBox *CmbPopedom;
     QPushButton *CmdOK;
     QPushButton *CmdCancel;
 };

@@ -56,7 +56,7 @@ void OpenUserLookUp(Recordset &lookUp, const QString &userName)
 {
     lookUp.open(RecordSource::Query(QStringLiteral("管理用户"), {QStringLiteral("用户名称"), QStringLiteral("用户口令")},
                                     QStringLiteral("用户名称 = ?"), {userName}),
-                ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+                ModMain::DBConn(), LockKind::Pessimistic);
 }
 
 bool PassWordMatches(const Recordset &lookUp, const QString &typed)

@@ -57,7 +57,7 @@ NameListTab::NameListTab(const NameListTabSetup &setup, Recordset &list, QWidget
 void NameListTab::openList()
 {
     if (!list_.isOpen())
-        list_.openTable(setup_.table, ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+        list_.openTable(setup_.table, ModMain::DBConn(), LockKind::Pessimistic);
     ShowRecord();
 }
 

@@ -48,7 +48,7 @@ void PlaceField(QWidget *parent, const QString &label, QWidget *field, int label
 void OpenListIfClosed(Recordset &list, const QString &table)
 {
     if (!list.isOpen())
-        list.openTable(table, ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+        list.openTable(table, ModMain::DBConn(), LockKind::Pessimistic);
 }
 
 } // namespace

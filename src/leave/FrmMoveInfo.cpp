@@ -24,7 +24,6 @@ EntrySettings MoveInfoSettings()
     EntrySettings settings;
     settings.table = QStringLiteral("请假信息");
     settings.recordset = &ModMain::Rs().MoveInfo;
-    settings.cursor = CursorKind::Dynamic;
     settings.lock = LockKind::Optimistic;
     settings.place = [](int mainWidth, int mainHeight) { return QPoint(mainWidth / 4, mainHeight / 20); };
     return settings;
@@ -78,7 +77,7 @@ bool FrmMoveInfo::LoadFields()
     Recordset &codes = ModMain::Rs().MoveInfoCodes;
     try {
         if (!codes.isOpen())
-            codes.openTable(QStringLiteral("员工档案"), ModMain::DBConn(), CursorKind::Keyset, LockKind::Optimistic);
+            codes.openTable(QStringLiteral("员工档案"), ModMain::DBConn(), LockKind::Optimistic);
         BindPicker(CmbCode, codes_, codes, QStringLiteral("员工编号"));
     } catch (const DbError &error) {
         ReportFailure(error);

@@ -21,7 +21,6 @@ EntrySettings PayManageSettings()
     EntrySettings settings;
     settings.table = QStringLiteral("员工工资");
     settings.recordset = &ModMain::Rs().PayManage;
-    settings.cursor = CursorKind::Keyset;
     settings.lock = LockKind::Optimistic;
     settings.place = [](int mainWidth, int mainHeight) { return QPoint(mainWidth / 5, mainHeight / 20); };
     // "Any other" failure drops the new row as well, so that the next
@@ -60,7 +59,7 @@ bool FrmPayManage::LoadFields()
     Recordset &codes = ModMain::Rs().PayManageCodes;
     try {
         if (!codes.isOpen())
-            codes.openTable(QStringLiteral("员工档案"), ModMain::DBConn(), CursorKind::Keyset, LockKind::Optimistic);
+            codes.openTable(QStringLiteral("员工档案"), ModMain::DBConn(), LockKind::Optimistic);
         BindPicker(fields_.CmbCode, codes_, codes, QStringLiteral("员工编号"));
     } catch (const DbError &error) {
         ReportFailure(error);

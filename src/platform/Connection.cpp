@@ -26,10 +26,9 @@ void Connection::open(const QString &path, Mode mode)
         const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         const int number = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
-        throw DbError(number, text);
+        throw DbError(number, text, number);
     }
     db_ = db;
-    path_ = path;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, BusyTimeoutMs);
     try {

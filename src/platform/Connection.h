@@ -21,7 +21,6 @@ public:
     void open(const QString &path, Mode mode = Mode::OpenExisting);
     void close();
     bool isOpen() const { return db_ != nullptr; }
-    const QString &path() const { return path_; }
 
     void execute(const QString &sql);
     sqlite3 *handle() const;
@@ -39,7 +38,6 @@ public:
 
 private:
     sqlite3 *db_ = nullptr;
-    QString path_;
 };
 
 // A write is one transaction: rolled back unless commit() was reached, so a

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <stdexcept>
 
-// A failure of the database layer: the number the windows test and the
-// engine's own text, which the windows show to the operator.
+// A failure of the database layer: the number the windows test, the
+// engine's own text, which the windows show to the operator, and the
+// engine's extended result code (0 when the failure is the layer's own).
 class DbError : public std::runtime_error {
 public:
     // The engine refused a value: a repeated key, or an empty required value.
@@ -18,13 +19,22 @@ public:
     static constexpr std::int32_t NoSuchField = static_cast<std::int32_t>(0x800A0CC1);
     // An operation that the recordset's state does not allow.
     static constexpr std::int32_t NotAllowed = static_cast<std::int32_t>(0x800A0E79);
+    // A change or delete found the row no longer as this recordset read it:
+    // another connection changed or deleted it (or reused its rowid).
+    // Nothing was written.
+    static constexpr std::int32_t RowChanged = static_cast<std::int32_t>(0x80040E38);
 
-    DbError(std::int32_t number, const QString &text);
+    DbError(std::int32_t number, const QString &text, int engineCode = 0);
 
     std::int32_t number() const { return number_; }
     const QString &text() const { return text_; }
+    int engineCode() const { return engineCode_; }
+    // Another connection held the book's write lock past the busy timeout;
+    // nothing was written and the same write may be tried again.
+    bool isBusy() const;
 
 private:
     std::int32_t number_;
     QString text_;
+    int engineCode_;
 };

@@ -24,6 +24,11 @@ QString Quote(const QString &identifier)
     throw DbError(DbError::NoCurrentRow, QStringLiteral("当前记录不存在或已被删除"));
 }
 
+[[noreturn]] void ThrowRowChanged()
+{
+    throw DbError(DbError::RowChanged, QStringLiteral("该记录已被其他用户修改或删除"));
+}
+
 struct Column {
     QString name;
     bool numeric = false;
@@ -33,13 +38,13 @@ struct Column {
 
 RecordSource RecordSource::Table(const QString &table)
 {
-    return RecordSource{table, {}, {}, {}, {}};
+    return RecordSource{table, {}, {}, {}};
 }
 
 RecordSource RecordSource::Query(const QString &table, const QStringList &columns, const QString &where,
-                                 const QVariantList &parameters, const QString &orderBy)
+                                 const QVariantList &parameters)
 {
-    return RecordSource{table, columns, where, orderBy, parameters};
+    return RecordSource{table, columns, where, parameters};
 }
 
 struct Recordset::State {
@@ -55,6 +60,7 @@ struct Recordset::State {
     mutable QVariantList current;
 
     EditMode mode = EditMode::None;
+    QVariantList asRead; // the values a pending change started from
     QVariantList pending;
     std::vector<bool> dirty;
     std::size_t indexBeforeAdd = 0;
@@ -62,6 +68,7 @@ struct Recordset::State {
     std::unique_ptr<Statement> selectRow;
     std::unique_ptr<Statement> deleteRow;
     std::map<QString, std::unique_ptr<Statement>> inserts; // by the set of columns written
+    std::map<QString, std::unique_ptr<Statement>> updates; // by the set of columns written
 
     QString columnList() const
     {
@@ -124,6 +131,7 @@ struct Recordset::State {
         if (mode == EditMode::Adding)
             index = indexBeforeAdd;
         mode = EditMode::None;
+        asRead.clear();
         pending.clear();
         dirty.clear();
     }
@@ -207,27 +215,79 @@ struct Recordset::State {
         cached = false;
     }
 
-    void storeChange()
+    // The row is written only while it still holds every value this
+    // recordset read: another connection's change, delete, or a rowid
+    // reused for another row fails the condition, and nothing is written.
+    QString sameRowCondition() const
+    {
+        QStringList conditions{QStringLiteral("rowid=?")};
+        for (const Column &c : columns)
+            conditions << Quote(c.name) + QStringLiteral(" IS ?");
+        return conditions.join(QStringLiteral(" AND "));
+    }
+
+    Statement &updateStatement()
     {
         QStringList assignments;
         for (std::size_t i = 0; i < columns.size(); ++i)
             if (dirty[i])
                 assignments << Quote(columns[i].name) + QStringLiteral("=?");
-        if (!assignments.isEmpty()) {
-            Statement statement(connection->handle(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
-                                                          .arg(Quote(source.table), assignments.join(u',')));
-            QVariantList values = dirtyValues();
-            values << rowids[index];
-            WriteTransaction transaction(*connection);
-            statement.bindAll(values);
-            statement.execute();
-            if (sqlite3_changes(connection->handle()) == 0)
-                ThrowNoCurrentRow();
-            transaction.commit();
+        const QString key = assignments.join(u',');
+        auto &statement = updates[key];
+        if (!statement)
+            statement = std::make_unique<Statement>(
+                connection->handle(),
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Quote(source.table), key, sameRowCondition()));
+        return *statement;
+    }
+
+    Statement &deleteStatement()
+    {
+        if (!deleteRow)
+            deleteRow = std::make_unique<Statement>(
+                connection->handle(),
+                QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quote(source.table), sameRowCondition()));
+        return *deleteRow;
+    }
+
+    // Runs a change or delete of the current row read as `values`; refuses
+    // with DbError::RowChanged unless exactly that row was written.
+    void writeSameRow(Statement &statement, QVariantList leading, const QVariantList &values)
+    {
+        leading << rowids[index];
+        leading << values;
+        WriteTransaction transaction(*connection);
+        statement.bindAll(leading);
+        statement.execute();
+        if (sqlite3_changes(connection->handle()) != 1) {
+            cached = false; // show what the row holds now once the pending change is dropped
+            ThrowRowChanged();
         }
+        transaction.commit();
+    }
+
+    void storeChange()
+    {
+        if (std::find(dirty.begin(), dirty.end(), true) != dirty.end())
+            writeSameRow(updateStatement(), dirtyValues(), asRead);
         mode = EditMode::None;
+        asRead.clear();
         pending.clear();
         dirty.clear();
+        cached = false;
+    }
+
+    void deleteCurrentRow()
+    {
+        if (!cached) {
+            current = read(rowids[index]);
+            if (current.isEmpty())
+                ThrowRowChanged();
+            cached = true;
+        }
+        writeSameRow(deleteStatement(), {}, current);
+        rowids.erase(rowids.begin() + qsizetype(index));
+        onDeletedRow = true;
         cached = false;
     }
 };
@@ -236,7 +296,7 @@ Recordset::Recordset() : d(std::make_unique<State>()) {}
 
 Recordset::~Recordset() = default;
 
-void Recordset::open(const RecordSource &source, Connection &connection, CursorKind, LockKind lock)
+void Recordset::open(const RecordSource &source, Connection &connection, LockKind lock)
 {
     if (isOpen())
         throw DbError(DbError::NotAllowed, QStringLiteral("记录集已经打开"));
@@ -268,7 +328,7 @@ void Recordset::open(const RecordSource &source, Connection &connection, CursorK
     QString membership = QStringLiteral("SELECT rowid FROM %1").arg(Quote(source.table));
     if (!source.where.isEmpty())
         membership += QStringLiteral(" WHERE ") + source.where;
-    membership += QStringLiteral(" ORDER BY ") + (source.orderBy.isEmpty() ? QStringLiteral("rowid") : source.orderBy);
+    membership += QStringLiteral(" ORDER BY rowid");
     Statement rows(connection.handle(), membership);
     rows.bindAll(source.parameters);
     while (rows.step())
@@ -280,9 +340,9 @@ void Recordset::open(const RecordSource &source, Connection &connection, CursorK
     d = std::move(state);
 }
 
-void Recordset::openTable(const QString &table, Connection &connection, CursorKind cursor, LockKind lock)
+void Recordset::openTable(const QString &table, Connection &connection, LockKind lock)
 {
-    open(RecordSource::Table(table), connection, cursor, lock);
+    open(RecordSource::Table(table), connection, lock);
 }
 
 bool Recordset::isOpen() const
@@ -323,11 +383,6 @@ bool Recordset::eof() const
     return d->atEnd();
 }
 
-bool Recordset::bof() const
-{
-    return d->rowids.empty() && d->mode != EditMode::Adding;
-}
-
 int Recordset::position() const
 {
     if (d->mode == EditMode::Adding || d->onDeletedRow || d->index >= d->rowids.size())
@@ -355,12 +410,6 @@ int Recordset::fieldPosition(const QString &name) const
     throw DbError(DbError::NoSuchField, QStringLiteral("找不到字段 %1").arg(name));
 }
 
-bool Recordset::isNumeric(int position) const
-{
-    fieldName(position);
-    return d->columns[position].numeric;
-}
-
 QVariant Recordset::field(int position) const
 {
     fieldName(position);
@@ -378,7 +427,8 @@ void Recordset::setField(int position, const QVariant &value)
     d->requireWritable();
     const QVariant converted = d->convert(position, value);
     if (d->mode == EditMode::None) {
-        d->pending = d->currentValues();
+        d->asRead = d->currentValues();
+        d->pending = d->asRead;
         d->dirty.assign(d->columns.size(), false);
         d->mode = EditMode::Editing;
     }
@@ -432,17 +482,7 @@ void Recordset::deleteCurrent()
     d->requireWritable();
     d->dropPending();
     d->requireCurrent();
-    Statement &statement = *(d->deleteRow ? d->deleteRow
-                                          : d->deleteRow = std::make_unique<Statement>(
-                                                d->connection->handle(),
-                                                QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(Quote(d->source.table))));
-    WriteTransaction transaction(*d->connection);
-    statement.bind(1, d->rowids[d->index]);
-    statement.execute();
-    transaction.commit();
-    d->rowids.erase(d->rowids.begin() + qsizetype(d->index));
-    d->onDeletedRow = true;
-    d->cached = false;
+    d->deleteCurrentRow();
 }
 
 const std::vector<qint64> &Recordset::rowids() const

@@ -9,23 +9,21 @@
 class Connection;
 class Statement;
 
-enum class CursorKind { Keyset, Dynamic, Static };
 enum class LockKind { ReadOnly, Pessimistic, Optimistic };
 
 // What a recordset holds: the rows of one table, all of them (a table
 // recordset) or those a fixed condition selects (a query recordset). The
-// condition and order are program text with "?" placeholders; every value
-// an operator typed goes in through `parameters`, never into the text.
+// condition is program text with "?" placeholders; every value an
+// operator typed goes in through `parameters`, never into the text.
 struct RecordSource {
     QString table;
     QStringList columns; // empty: every column, in table order
     QString where;       // empty: every row
-    QString orderBy;     // empty: the engine's order
     QVariantList parameters;
 
     static RecordSource Table(const QString &table);
     static RecordSource Query(const QString &table, const QStringList &columns, const QString &where,
-                              const QVariantList &parameters, const QString &orderBy = {});
+                              const QVariantList &parameters);
 };
 
 // A set of rows with one current row, read and written by column position.
@@ -42,8 +40,8 @@ public:
     Recordset(const Recordset &) = delete;
     Recordset &operator=(const Recordset &) = delete;
 
-    void open(const RecordSource &source, Connection &connection, CursorKind cursor, LockKind lock);
-    void openTable(const QString &table, Connection &connection, CursorKind cursor, LockKind lock);
+    void open(const RecordSource &source, Connection &connection, LockKind lock);
+    void openTable(const QString &table, Connection &connection, LockKind lock);
     bool isOpen() const;
     void close();
 
@@ -51,7 +49,6 @@ public:
     void moveFirst();
     void moveNext();
     bool eof() const;
-    bool bof() const;
     // Position of the current row in the membership, or -1 at end or on a
     // pending addition.
     int position() const;
@@ -59,7 +56,6 @@ public:
     int fieldCount() const;
     QString fieldName(int position) const;
     int fieldPosition(const QString &name) const;
-    bool isNumeric(int position) const;
 
     QVariant field(int position) const;
     QVariant field(const QString &name) const;
@@ -70,11 +66,17 @@ public:
     void setField(const QString &name, const QVariant &value);
 
     void addNew();
-    // Stores the pending addition or change in one transaction. On failure
-    // the pending row stays, so the caller can cancel or correct it.
+    // Stores the pending addition or change in one transaction. A change is
+    // stored only while the row still holds every value this recordset read
+    // (otherwise DbError::RowChanged); a book whose write lock another
+    // connection holds past the busy timeout fails with DbError::isBusy().
+    // On any failure nothing is written and the pending row stays, so the
+    // caller can cancel, correct or retry it.
     void update();
     void cancelUpdate();
     EditMode editMode() const;
+    // Deletes the current row under the same check as a change: refused
+    // with DbError::RowChanged when the row is no longer as read.
     void deleteCurrent();
 
     // For grids: the rowids of the membership, and the values of one row.

@@ -10,9 +10,10 @@ void ThrowEngineError(sqlite3 *db, int resultCode)
 {
     const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db))
                             : QString::fromUtf8(sqlite3_errstr(resultCode));
+    const int engineCode = db ? sqlite3_extended_errcode(db) : resultCode;
     if ((resultCode & 0xff) == SQLITE_CONSTRAINT)
-        throw DbError(DbError::ValueRefused, text);
-    throw DbError(resultCode, text);
+        throw DbError(DbError::ValueRefused, text, engineCode);
+    throw DbError(resultCode, text, engineCode);
 }
 
 Statement::Statement(sqlite3 *db, const QString &sql) : db_(db)
@@ -57,6 +58,11 @@ void Statement::bind(int position, const QVariant &value)
                                value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8().constData(),
                                -1, SQLITE_TRANSIENT);
         break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        rc = sqlite3_bind_blob(stmt_, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
     default: {
         const QByteArray utf8 = value.toString().toUtf8();
         rc = sqlite3_bind_text(stmt_, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
@@ -104,11 +110,6 @@ void Statement::reset()
 int Statement::columnCount() const
 {
     return sqlite3_column_count(stmt_);
-}
-
-QString Statement::columnName(int column) const
-{
-    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
 }
 
 QVariant Statement::value(int column) const

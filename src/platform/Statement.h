@@ -24,7 +24,6 @@ public:
     void reset();
 
     int columnCount() const;
-    QString columnName(int column) const;
     QVariant value(int column) const;
     qint64 int64(int column) const;
 

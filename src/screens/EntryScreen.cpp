@@ -53,7 +53,7 @@ void EntryScreen::storeNewRow()
 {
     Recordset &rs = recordset();
     if (!rs.isOpen())
-        rs.openTable(settings_.table, ModMain::DBConn(), settings_.cursor, settings_.lock);
+        rs.openTable(settings_.table, ModMain::DBConn(), settings_.lock);
     rs.addNew();
     SaveFields();
     rs.update();

@@ -16,7 +16,6 @@ class QPushButton;
 struct EntrySettings {
     QString table;
     Recordset *recordset = nullptr; // process-wide; opened by the first confirmation, then kept
-    CursorKind cursor = CursorKind::Keyset;
     LockKind lock = LockKind::Optimistic;
     // The window's left and top from the main window's width and height.
     std::function<QPoint(int mainWidth, int mainHeight)> place;

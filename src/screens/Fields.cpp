@@ -1,6 +1,7 @@
 #include "screens/Fields.h"
 
 #include "platform/Platform.h"
+#include "screens/DateField.h"
 #include "screens/LockableComboBox.h"
 
 #include <QDateEdit>
@@ -74,7 +75,7 @@ LockableComboBox *NewBoundPicker(QWidget *parent, const QString &name)
 
 QDateEdit *NewDatePicker(QWidget *parent, const QString &name)
 {
-    auto *picker = new QDateEdit(parent);
+    auto *picker = new DateField(parent);
     picker->setObjectName(name);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

@@ -8,7 +8,11 @@
 
 LockableComboBox::LockableComboBox(QWidget *parent) : QComboBox(parent)
 {
+    // What is typed is what is stored: nothing completes it from the list
+    // (a completer would also make the first Enter accept its completion,
+    // and match the list regardless of letter case), nor joins the list.
     setEditable(true);
+    setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
 }
 

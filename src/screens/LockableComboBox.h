@@ -2,8 +2,11 @@
 
 #include <QComboBox>
 
-// An editable combo box that can be made read-only like a text box: it then
-// shows its text but neither takes typing nor opens or steps its list.
+// An editable combo box whose typed text stays exactly as typed (no
+// completion from the list; typed text never joins the list). Every editable
+// combo box whose text is stored is one of these (NewComboBox, NewBoundPicker).
+// It can be made read-only like a text box: it then shows its text but
+// neither takes typing nor opens or steps its list.
 class LockableComboBox : public QComboBox {
     Q_OBJECT
 public:

@@ -165,7 +165,7 @@ void MaintenanceScreen::openRecordset()
         rs.close();
     }
     if (!rs.isOpen())
-        rs.openTable(settings_.table, ModMain::DBConn(), CursorKind::Keyset, settings_.lock);
+        rs.openTable(settings_.table, ModMain::DBConn(), settings_.lock);
     if (!leftOn)
         return;
     // A row deleted since is gone: the window then starts at the first row.

@@ -118,7 +118,7 @@ void FrmLogin::CmdLogin_Click()
         lookUp.open(RecordSource::Query(QStringLiteral("管理用户"),
                                         {QStringLiteral("用户名称"), QStringLiteral("用户口令"), QStringLiteral("用户权限")},
                                         QStringLiteral("用户名称 = ?"), {userName}),
-                    ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+                    ModMain::DBConn(), LockKind::Pessimistic);
         if (!lookUp.eof() && CheckPassWord(lookUp.field(1).toString(), password)) {
             const QString rights = lookUp.field(2).toString();
             signIn.LoginPopedom = rights;

@@ -83,6 +83,8 @@ Frmmdimain::Frmmdimain(const TaskCommandTable &taskCommands) : mdiArea_(new QMdi
         move(screen->availableGeometry().center() - rect().center());
     // System colour 10, the active window border.
     mdiArea_->setBackground(QColor(180, 180, 180));
+    // Closing the active child brings back the one that was active before it.
+    mdiArea_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(mdiArea_);
     buildMenu();
     wireTaskCommands(taskCommands);

@@ -75,7 +75,7 @@ std::unique_ptr<QueryResult> OpenQuery(const RecordSource &query)
     auto recordset = std::make_unique<Recordset>();
     RecordSource trimmed = query;
     trimmed.where = trimmed.where.trimmed();
-    recordset->open(trimmed, *connection, CursorKind::Dynamic, LockKind::Optimistic);
+    recordset->open(trimmed, *connection, LockKind::Optimistic);
     return std::make_unique<QueryResult>(std::move(connection), std::move(recordset));
 }
 

@@ -3,7 +3,26 @@
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
 
+#include <QKeyEvent>
+#include <QPushButton>
+
 TaskWindow::TaskWindow(QWidget *parent) : QWidget(parent) {}
+
+void TaskWindow::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                       && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter) {
+        for (QPushButton *button : findChildren<QPushButton *>()) {
+            if (button->isDefault() && button->isVisible()) {
+                if (button->isEnabled())
+                    button->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void TaskWindow::place(int left, int top)
 {

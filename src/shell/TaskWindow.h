@@ -3,6 +3,9 @@
 #include <QWidget>
 
 // A task window: shown by a menu command as a child of the main window.
+// Enter on a control that does not take it (a text box, a picker) presses
+// the window's default button: mark it with QPushButton::setDefault(true).
+// Enter on a focused button presses that button (InstallOperatorConventions).
 class TaskWindow : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +23,7 @@ public:
     virtual bool load() = 0;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     // Sets the window's left and top, in pixels inside the main window.
     void place(int left, int top);
     // The main window's width and height, which the placement rules divide.

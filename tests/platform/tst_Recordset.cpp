@@ -7,6 +7,7 @@
 #include "shell/ModMain.h"
 
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -45,7 +46,7 @@ private slots:
         TestDatabase db;
         AddDepartments(db, rows);
         Recordset rs;
-        rs.openTable(Departments, ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+        rs.openTable(Departments, ModMain::DBConn(), LockKind::Pessimistic);
         QCOMPARE(rs.recordCount(), rows.size());
         QCOMPARE(rs.eof(), rows.isEmpty());
         QCOMPARE(Walk(rs), rows);
@@ -58,7 +59,7 @@ private slots:
         TestDatabase db;
         AddDepartments(db, {QStringLiteral("人事部"), QStringLiteral("财务部")});
         Recordset rs;
-        rs.openTable(Departments, ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+        rs.openTable(Departments, ModMain::DBConn(), LockKind::Pessimistic);
         rs.moveNext();
         rs.addNew();
         rs.setField(0, QStringLiteral("新部门"));
@@ -75,7 +76,7 @@ private slots:
         TestDatabase db;
         AddDepartments(db, {QStringLiteral("人事部")});
         Recordset rs;
-        rs.openTable(Departments, ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+        rs.openTable(Departments, ModMain::DBConn(), LockKind::Pessimistic);
         rs.addNew();
         rs.setField(0, QStringLiteral("财务部"));
         rs.update();
@@ -100,7 +101,7 @@ private slots:
         TestDatabase db;
         AddDepartments(db, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
         Recordset rs;
-        rs.openTable(Departments, ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+        rs.openTable(Departments, ModMain::DBConn(), LockKind::Pessimistic);
         for (int i = 0; i < deleteAt; ++i)
             rs.moveNext();
         rs.deleteCurrent();
@@ -116,16 +117,18 @@ private slots:
     void refusedValueKeepsThePendingRow_data()
     {
         QTest::addColumn<QString>("code");
-        QTest::newRow("repeated code") << QStringLiteral("E001");
-        QTest::newRow("empty required code") << QString();
+        QTest::addColumn<int>("engineCode");
+        QTest::newRow("repeated code") << QStringLiteral("E001") << SQLITE_CONSTRAINT_UNIQUE;
+        QTest::newRow("empty required code") << QString() << SQLITE_CONSTRAINT_CHECK;
     }
     void refusedValueKeepsThePendingRow()
     {
         QFETCH(QString, code);
+        QFETCH(int, engineCode);
         TestDatabase db;
         db.execute(QStringLiteral("INSERT INTO 员工档案 (员工编号, 性别, 婚姻状况, 所在部门, 职称) VALUES ('E001','男','已婚','人事部','工程师')"));
         Recordset rs;
-        rs.openTable(QStringLiteral("员工档案"), ModMain::DBConn(), CursorKind::Keyset, LockKind::Optimistic);
+        rs.openTable(QStringLiteral("员工档案"), ModMain::DBConn(), LockKind::Optimistic);
         rs.addNew();
         const QStringList values{code, QStringLiteral("张三"), QStringLiteral("女")};
         for (int i = 0; i < values.size(); ++i)
@@ -139,6 +142,7 @@ private slots:
         } catch (const DbError &error) {
             QCOMPARE(error.number(), DbError::ValueRefused);
             QCOMPARE(error.number(), qint32(-2147217887));
+            QCOMPARE(error.engineCode(), engineCode);
         }
         QCOMPARE(rs.editMode(), Recordset::EditMode::Adding);
         QCOMPARE(rs.field(1).toString(), QStringLiteral("张三"));
@@ -171,7 +175,7 @@ private slots:
         QFETCH(double, stored);
         TestDatabase db;
         Recordset rs;
-        rs.openTable(Pay, ModMain::DBConn(), CursorKind::Keyset, LockKind::Optimistic);
+        rs.openTable(Pay, ModMain::DBConn(), LockKind::Optimistic);
         rs.addNew();
         rs.setField(0, QStringLiteral("E001"));
         try {
@@ -208,7 +212,7 @@ private slots:
         AddDepartments(db, {QStringLiteral("O'Brien"), QStringLiteral("100%"), QStringLiteral("abc")});
         Recordset rs;
         rs.open(RecordSource::Query(Departments, {QStringLiteral("部门名称")}, QStringLiteral("部门名称 = ?"), {typed}),
-                ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+                ModMain::DBConn(), LockKind::Pessimistic);
         QCOMPARE(rs.recordCount(), found);
         if (found)
             QCOMPARE(rs.field(0).toString(), typed);
@@ -219,7 +223,7 @@ private slots:
         TestDatabase db;
         db.execute(QStringLiteral("INSERT INTO 员工档案 (员工编号, 性别, 婚姻状况, 所在部门, 职称, 排班) VALUES ('E1','男','已婚','人事部','工程师','夜班')"));
         Recordset rs;
-        rs.openTable(QStringLiteral("员工档案"), ModMain::DBConn(), CursorKind::Keyset, LockKind::Optimistic);
+        rs.openTable(QStringLiteral("员工档案"), ModMain::DBConn(), LockKind::Optimistic);
         QCOMPARE(rs.fieldCount(), 27);
         QCOMPARE(rs.fieldName(26), QStringLiteral("排班"));
         QCOMPARE(rs.field(QStringLiteral("排班")).toString(), QStringLiteral("夜班"));
@@ -238,7 +242,7 @@ private slots:
         db.execute(QStringLiteral("DROP TABLE 部门管理"));
         Recordset rs;
         try {
-            rs.openTable(Departments, ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+            rs.openTable(Departments, ModMain::DBConn(), LockKind::Pessimistic);
             QFAIL("opened a missing table");
         } catch (const DbError &error) {
             QVERIFY(error.text().contains(Departments));
@@ -252,7 +256,7 @@ private slots:
         TestDatabase db;
         AddDepartments(db, {QStringLiteral("A")});
         Recordset rs;
-        rs.openTable(Departments, ModMain::DBConn(), CursorKind::Static, LockKind::ReadOnly);
+        rs.openTable(Departments, ModMain::DBConn(), LockKind::ReadOnly);
         QVERIFY_THROWS_EXCEPTION(DbError, rs.addNew());
         QVERIFY_THROWS_EXCEPTION(DbError, rs.setField(0, QStringLiteral("B")));
         QVERIFY_THROWS_EXCEPTION(DbError, rs.deleteCurrent());

@@ -24,7 +24,7 @@ void AddDepartments(TestDatabase &db, int count)
 
 void OpenDepartments(Recordset &rs)
 {
-    rs.openTable(QStringLiteral("部门管理"), ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+    rs.openTable(QStringLiteral("部门管理"), ModMain::DBConn(), LockKind::Pessimistic);
 }
 
 QString Cell(const QAbstractItemModel &model, int row, int column = 0)
@@ -42,7 +42,7 @@ private slots:
         TestDatabase db;
         db.execute(QStringLiteral("INSERT INTO 员工工资 (员工编号, 底薪, 奖金) VALUES ('E1', 3000, 2.5)"));
         Recordset rs;
-        rs.openTable(QStringLiteral("员工工资"), ModMain::DBConn(), CursorKind::Keyset, LockKind::Pessimistic);
+        rs.openTable(QStringLiteral("员工工资"), ModMain::DBConn(), LockKind::Pessimistic);
         RecordListModel model;
         QVERIFY(model.refresh(rs));
         QCOMPARE(model.columnCount(), 13);

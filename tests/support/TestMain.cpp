@@ -2,6 +2,7 @@
 
 #include "TaskCommands.h"
 
+#include "platform/OperatorConventions.h"
 #include "platform/Platform.h"
 #include "shell/ModMain.h"
 
@@ -87,6 +88,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     RegisterFontSubstitutions();
+    InstallOperatorConventions();
     ModMain::UseTaskCommands(TaskCommands());
     const Arguments arguments = Parse(argc, argv);
     int failures = 0;
