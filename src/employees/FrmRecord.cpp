@@ -17,7 +17,6 @@
 namespace {
 
 const QString Shift = QStringLiteral("排班");
-constexpr int FieldHeight = 315;
 constexpr int RowStep = 360;
 
 MaintenanceSettings RecordSettings()
@@ -34,15 +33,6 @@ MaintenanceSettings RecordSettings()
     settings.saveFailure.cancelAfterRefusal = true;
     settings.saveFailure.afterFailure = SaveFailurePolicy::AfterFailure::CancelAndClose;
     return settings;
-}
-
-// One label and its field on a row of a page, in twips.
-void PlaceField(QWidget *parent, const QString &label, QWidget *field, int labelLeft, int fieldLeft, int top,
-                int width, int height = FieldHeight)
-{
-    QLabel *caption = NewFieldLabel(parent, label, field);
-    caption->setGeometry(Twips(labelLeft), Twips(top), Twips(fieldLeft - labelLeft), Twips(FieldHeight));
-    field->setGeometry(Twips(fieldLeft), Twips(top), Twips(width), Twips(height));
 }
 
 void OpenListIfClosed(Recordset &list, const QString &table)

@@ -2,7 +2,7 @@
 
 #include "leave/LeaveLayout.h"
 #include "screens/Fields.h"
-#include "screens/LockableComboBox.h"
+#include "screens/CodePicker.h"
 #include "shell/ModMain.h"
 
 #include <QDateEdit>
@@ -45,7 +45,9 @@ FrmModifyMove::FrmModifyMove() : MaintenanceScreen(ModifyMoveSettings())
     setFont(QFont(QStringLiteral("宋体"), 9));
 
     QGroupBox *upper = LeaveLayout::NewUpperFrame(this, 2);
-    CmbCode = NewBoundPicker(upper, QStringLiteral("CmbCode"));
+    // No list and no lookup: the picker shows the stored code and takes a
+    // typed one, which changes nothing else.
+    CmbCode = new CodePicker(CodePickerSettings{}, upper);
     TxtName = NewTextBox(upper, QStringLiteral("TxtName"));
     TxtName->setReadOnly(true);
     DTPmovedate = NewDatePicker(upper, QStringLiteral("DTPmovedate"));
@@ -78,7 +80,8 @@ QList<QWidget *> FrmModifyMove::editableFields() const
 void FrmModifyMove::ShowRecord()
 {
     const QList<QWidget *> columns = byPosition();
-    for (int position = 0; position < columns.size(); ++position)
+    CmbCode->showCode(recordset().field(0));
+    for (int position = 1; position < columns.size(); ++position)
         ShowValue(columns[position], recordset().field(position));
 }
 

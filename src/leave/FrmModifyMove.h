@@ -2,7 +2,7 @@
 
 #include "screens/MaintenanceScreen.h"
 
-class LockableComboBox;
+class CodePicker;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
@@ -24,7 +24,7 @@ private:
     QList<QWidget *> byPosition() const;
     QList<QWidget *> editableFields() const;
 
-    LockableComboBox *CmbCode;
+    CodePicker *CmbCode;
     QLineEdit *TxtName;
     QDateEdit *DTPmovedate;
     QDateEdit *DTPfolddate;

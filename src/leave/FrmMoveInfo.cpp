@@ -2,9 +2,8 @@
 
 #include "leave/LeaveLayout.h"
 #include "platform/DbError.h"
-#include "screens/BoundListModel.h"
+#include "screens/CodePicker.h"
 #include "screens/Fields.h"
-#include "screens/LockableComboBox.h"
 #include "platform/MessageBox.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
@@ -38,10 +37,18 @@ FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
     setFont(QFont(QStringLiteral("宋体"), 9));
 
     QGroupBox *upper = LeaveLayout::NewUpperFrame(this, 3);
-    CmbCode = NewBoundPicker(upper, QStringLiteral("CmbCode"));
     TxtName = NewTextBox(upper, QStringLiteral("TxtName"));
     TxtBranch = NewTextBox(upper, QStringLiteral("TxtBranch"));
     TxtForTitle = NewTextBox(upper, QStringLiteral("TxtForTitle"));
+    CodePickerSettings picker;
+    picker.listTable = QStringLiteral("员工档案");
+    picker.listLock = LockKind::Optimistic;
+    picker.source = CodePickerSettings::Source::KeptForTheRun;
+    picker.list = &ModMain::Rs().MoveInfoCodeList;
+    picker.lookup = &ModMain::Rs().MoveInfoCodeLookup;
+    picker.lookupTable = QStringLiteral("员工档案");
+    picker.copies = {{1, TxtName}, {16, TxtBranch}, {18, TxtForTitle}};
+    CmbCode = new CodePicker(picker, upper);
     DTPmovedate = NewDatePicker(upper, QStringLiteral("DTPmovedate"));
     DTPfolddate = NewDatePicker(upper, QStringLiteral("DTPfolddate"));
     LeaveLayout::PlaceField(upper, QStringLiteral("员工编号："), CmbCode, 0, 0);
@@ -50,8 +57,6 @@ FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
     LeaveLayout::PlaceField(upper, QStringLiteral("职务："), TxtForTitle, 1, 1);
     LeaveLayout::PlaceField(upper, QStringLiteral("起始时间："), DTPmovedate, 2, 0);
     LeaveLayout::PlaceField(upper, QStringLiteral("终止时间："), DTPfolddate, 2, 1);
-    for (QLineEdit *filled : {TxtName, TxtBranch, TxtForTitle})
-        filled->setReadOnly(true);
 
     QGroupBox *lower = LeaveLayout::NewReasonFrame(this, upper);
     TxtRemark = NewMemoBox(lower, QStringLiteral("TxtRemark"));
@@ -62,7 +67,6 @@ FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
     setDefaultButton(cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &FrmMoveInfo::cmdOK_Click);
     connect(cmdcancel, &QPushButton::clicked, this, &FrmMoveInfo::cmdcancel_Click);
-    codes_ = new BoundListModel(this);
 }
 
 TaskWindow::Frame FrmMoveInfo::frame() const
@@ -74,11 +78,8 @@ bool FrmMoveInfo::LoadFields()
 {
     DTPmovedate->setDate(OpeningDate);
     DTPfolddate->setDate(OpeningDate);
-    Recordset &codes = ModMain::Rs().MoveInfoCodes;
     try {
-        if (!codes.isOpen())
-            codes.openTable(QStringLiteral("员工档案"), ModMain::DBConn(), LockKind::Optimistic);
-        BindPicker(CmbCode, codes_, codes, QStringLiteral("员工编号"));
+        CmbCode->BindCodeList();
     } catch (const DbError &error) {
         ReportFailure(error);
         return false;
@@ -89,7 +90,7 @@ bool FrmMoveInfo::LoadFields()
 bool FrmMoveInfo::CheckFields()
 {
     // A code of blanks is a code: only the empty text is refused.
-    if (!CmbCode->currentText().isEmpty())
+    if (!CmbCode->code().isEmpty())
         return true;
     ShowMessage(QStringLiteral("员工编号不能为空"), QStringLiteral("验证失败"));
     return false;

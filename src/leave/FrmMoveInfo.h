@@ -2,8 +2,7 @@
 
 #include "screens/EntryScreen.h"
 
-class BoundListModel;
-class LockableComboBox;
+class CodePicker;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,7 +24,7 @@ private:
     void cmdOK_Click();
     void cmdcancel_Click();
 
-    LockableComboBox *CmbCode;
+    CodePicker *CmbCode;
     QLineEdit *TxtName;
     QLineEdit *TxtBranch;
     QLineEdit *TxtForTitle;
@@ -34,5 +33,4 @@ private:
     QPlainTextEdit *TxtRemark;
     QPushButton *cmdOK;
     QPushButton *cmdcancel;
-    BoundListModel *codes_;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/DbError.h"
 #include "screens/Fields.h"
-#include "screens/LockableComboBox.h"
 #include "shell/ModMain.h"
 
 #include <QDateEdit>
@@ -37,9 +36,16 @@ MaintenanceSettings ModPaySettings()
     return settings;
 }
 
+// No list and no lookup: the picker shows the stored code and takes a
+// typed one, which changes nothing else.
+CodePickerSettings PickerSettings()
+{
+    return CodePickerSettings{};
+}
+
 } // namespace
 
-FrmModPay::FrmModPay() : MaintenanceScreen(ModPaySettings()), fields_(PayFields::Build(this))
+FrmModPay::FrmModPay() : MaintenanceScreen(ModPaySettings()), fields_(PayFields::Build(this, PickerSettings()))
 {
     setObjectName(QStringLiteral("FrmModPay"));
     setWindowTitle(QStringLiteral("修改工资信息"));
@@ -64,7 +70,8 @@ void FrmModPay::ShowRecord()
     // The stored 实发工资 comes last into TxtVPay, whose change runs the
     // net-pay rule: the box shows the net pay of the stored items.
     const QList<QWidget *> columns = fields_.byPosition();
-    for (int position = 0; position < columns.size(); ++position)
+    fields_.CmbCode->showCode(recordset().field(0));
+    for (int position = 1; position < columns.size(); ++position)
         ShowValue(columns[position], recordset().field(position));
 }
 

@@ -2,9 +2,7 @@
 
 #include "platform/DbError.h"
 #include "platform/Platform.h"
-#include "screens/BoundListModel.h"
 #include "screens/Fields.h"
-#include "screens/LockableComboBox.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
 
@@ -32,9 +30,21 @@ EntrySettings PayManageSettings()
     return settings;
 }
 
+CodePickerSettings PickerSettings()
+{
+    CodePickerSettings picker;
+    picker.listTable = QStringLiteral("员工档案");
+    picker.listLock = LockKind::Optimistic;
+    picker.source = CodePickerSettings::Source::KeptForTheRun;
+    picker.list = &ModMain::Rs().PayManageCodeList;
+    picker.lookup = &ModMain::Rs().PayManageCodeLookup;
+    picker.lookupTable = QStringLiteral("员工档案");
+    return picker;
+}
+
 } // namespace
 
-FrmPayManage::FrmPayManage() : EntryScreen(PayManageSettings()), fields_(PayFields::Build(this))
+FrmPayManage::FrmPayManage() : EntryScreen(PayManageSettings()), fields_(PayFields::Build(this, PickerSettings()))
 {
     setObjectName(QStringLiteral("FrmPayManage"));
     setWindowTitle(QStringLiteral("工资管理"));
@@ -46,7 +56,6 @@ FrmPayManage::FrmPayManage() : EntryScreen(PayManageSettings()), fields_(PayFiel
     setDefaultButton(CmdOK);
     connect(CmdOK, &QPushButton::clicked, this, &FrmPayManage::CmdOK_Click);
     connect(CmdRetrun, &QPushButton::clicked, this, &FrmPayManage::CmdRetrun_Click);
-    codes_ = new BoundListModel(this);
 }
 
 TaskWindow::Frame FrmPayManage::frame() const
@@ -56,11 +65,8 @@ TaskWindow::Frame FrmPayManage::frame() const
 
 bool FrmPayManage::LoadFields()
 {
-    Recordset &codes = ModMain::Rs().PayManageCodes;
     try {
-        if (!codes.isOpen())
-            codes.openTable(QStringLiteral("员工档案"), ModMain::DBConn(), LockKind::Optimistic);
-        BindPicker(fields_.CmbCode, codes_, codes, QStringLiteral("员工编号"));
+        fields_.CmbCode->BindCodeList();
     } catch (const DbError &error) {
         ReportFailure(error);
         return false;

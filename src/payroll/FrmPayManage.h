@@ -3,7 +3,6 @@
 #include "payroll/PayFields.h"
 #include "screens/EntryScreen.h"
 
-class BoundListModel;
 class QPushButton;
 
 // 工资管理: enters one pay record per confirmation into 员工工资, keeping the
@@ -25,5 +24,4 @@ private:
     PayFields fields_;
     QPushButton *CmdOK;
     QPushButton *CmdRetrun;
-    BoundListModel *codes_;
 };

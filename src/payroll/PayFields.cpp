@@ -2,7 +2,6 @@
 
 #include "platform/Platform.h"
 #include "screens/Fields.h"
-#include "screens/LockableComboBox.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -51,14 +50,16 @@ void Place(QGroupBox *frame, const QString &label, QWidget *box, int row, int co
 
 } // namespace
 
-PayFields PayFields::Build(QWidget *window)
+PayFields PayFields::Build(QWidget *window, CodePickerSettings picker)
 {
     PayFields f;
     int top = FrameGap;
     QGroupBox *employee = NewFrame(window, QStringLiteral("Frame1"), top, 2);
-    f.CmbCode = NewBoundPicker(employee, QStringLiteral("CmbCode"));
     f.TxtName = NewTextBox(employee, QStringLiteral("TxtName"));
     f.TxtBrach = NewTextBox(employee, QStringLiteral("TxtBrach"));
+    if (!picker.lookupTable.isEmpty())
+        picker.copies = {{1, f.TxtName}, {16, f.TxtBrach}};
+    f.CmbCode = new CodePicker(picker, employee);
     Place(employee, QStringLiteral("员工编号："), f.CmbCode, 0, 0);
     Place(employee, QStringLiteral("员工姓名："), f.TxtName, 0, 1);
     Place(employee, QStringLiteral("所在部门："), f.TxtBrach, 1, 0);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "payroll/NetPay.h"
+#include "screens/CodePicker.h"
 
 #include <QList>
 
-class LockableComboBox;
 class QDateEdit;
 class QLineEdit;
 class QWidget;
@@ -14,7 +14,7 @@ class QWidget;
 // pay date. Each item box has a "*" mark right of it: it must hold a number
 // before the row can be stored.
 struct PayFields {
-    LockableComboBox *CmbCode;
+    CodePicker *CmbCode;
     QLineEdit *TxtName;
     QLineEdit *TxtBrach;
     QLineEdit *TxtPay;
@@ -28,11 +28,13 @@ struct PayFields {
     QLineEdit *TxtVPay;
     QDateEdit *DTPicker1;
 
-    // Builds the frames and fields in the window. Every change of an item
+    // Builds the frames and fields in the window, the code picker as
+    // `picker` says; a picker with a lookup fills TxtName from 员工档案's
+    // column 1 and TxtBrach from column 16. Every change of an item
     // box or of TxtVPay itself runs ComputeNetPay, so whatever is written
     // into TxtVPay is at once replaced by the net pay of the items; writing
     // the text it already holds is no change and ends the chain.
-    static PayFields Build(QWidget *window);
+    static PayFields Build(QWidget *window, CodePickerSettings picker);
 
     // The eight item boxes in the order the rule takes them.
     QList<QLineEdit *> items() const;

@@ -84,11 +84,30 @@ QDateEdit *NewDatePicker(QWidget *parent, const QString &name)
     return picker;
 }
 
+QDateTimeEdit *NewTimePicker(QWidget *parent, const QString &name)
+{
+    auto *picker = new QDateTimeEdit(parent);
+    picker->setObjectName(name);
+    picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    picker->setMinimumDate(NoDate);
+    picker->setSpecialValueText(QStringLiteral(" "));
+    return picker;
+}
+
 QLabel *NewFieldLabel(QWidget *parent, const QString &text, QWidget *field)
 {
     auto *label = new QLabel(text, parent);
     label->setBuddy(field);
     return label;
+}
+
+void PlaceField(QWidget *parent, const QString &label, QWidget *field, int labelLeft, int fieldLeft, int top,
+                int width, int height)
+{
+    constexpr int LineHeight = 315;
+    QLabel *caption = NewFieldLabel(parent, label, field);
+    caption->setGeometry(Twips(labelLeft), Twips(top), Twips(fieldLeft - labelLeft), Twips(LineHeight));
+    field->setGeometry(Twips(fieldLeft), Twips(top), Twips(width), Twips(height));
 }
 
 void ShowValue(QWidget *field, const QVariant &value)

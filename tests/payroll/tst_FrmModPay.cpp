@@ -1,6 +1,6 @@
 #include "MessageScript.h"
 #include "PayFixtures.h"
-#include "TaskWindowDriver.h"
+#include "TaskWindowHandle.h"
 #include "TestRegistry.h"
 
 #include "platform/DbError.h"
@@ -12,7 +12,7 @@ using namespace PayFixtures;
 
 namespace {
 
-const TaskWindowDriver ModPay("mnuUpdatePay", "FrmModPay");
+const TaskWindowHandle ModPay("mnuUpdatePay", "FrmModPay");
 const QString NoRecords = QStringLiteral("当前没有任何记录");
 
 QStringList ShownItems()

@@ -1,6 +1,6 @@
 #include "MessageScript.h"
 #include "PayFixtures.h"
-#include "TaskWindowDriver.h"
+#include "TaskWindowHandle.h"
 #include "TestRegistry.h"
 
 #include "payroll/NetPay.h"
@@ -15,7 +15,7 @@ using namespace PayFixtures;
 
 namespace {
 
-const TaskWindowDriver Pay("mnuPlanPay", "FrmPayManage");
+const TaskWindowHandle Pay("mnuPlanPay", "FrmPayManage");
 
 struct FieldDesign {
     const char *name;
@@ -65,8 +65,6 @@ QVariantList ExpectedRow(const QStringList &items, double net)
 void EnterPayOfE1(const QStringList &items)
 {
     Pay.type("CmbCode", QStringLiteral("E1"));
-    Pay.control<QLineEdit>("TxtName")->setText(QStringLiteral("名E1"));
-    Pay.control<QLineEdit>("TxtBrach")->setText(QStringLiteral("部E1"));
     EnterItems(items);
     Pay.setDate("DTPicker1", QDate(2005, 1, 31));
 }
@@ -137,8 +135,26 @@ private slots:
         auto *codes = Pay.control<QComboBox>("CmbCode");
         QCOMPARE(codes->count(), 2);
         QCOMPARE(codes->itemText(1), QStringLiteral("E2"));
-        QVERIFY(ModMain::Rs().PayManageCodes.isOpen());
+        QVERIFY(ModMain::Rs().PayManageCodeList.isOpen());
         QVERIFY(!ModMain::Rs().PayManage.isOpen()); // opened by the first confirmation
+    }
+
+    void pickedCodeFillsNameAndDepartment()
+    {
+        TestDatabase db;
+        AddEmployees(db, 2);
+        Pay.open();
+        auto *codes = Pay.control<QComboBox>("CmbCode");
+        codes->setFocus();
+        QTest::keyClick(codes, Qt::Key_Down);
+        QTest::keyClick(codes, Qt::Key_Down);
+        QCOMPARE(Pay.shown("CmbCode"), QStringLiteral("E2"));
+        QCOMPARE(Pay.shown("TxtName"), QStringLiteral("名E2"));
+        QCOMPARE(Pay.shown("TxtBrach"), QStringLiteral("部E2"));
+        Pay.type("CmbCode", QStringLiteral("E1"));
+        QCOMPARE(Pay.shown("TxtName"), QStringLiteral("名E1"));
+        QCOMPARE(Pay.shown("TxtBrach"), QStringLiteral("部E1"));
+        QVERIFY(Pay.control<QLineEdit>("TxtName")->isReadOnly());
     }
 
     void netPayAfterEveryKeystroke()
@@ -349,13 +365,13 @@ private slots:
         Pay.click("CmdRetrun");
         QVERIFY(!Pay.window());
         QVERIFY(ModMain::Rs().PayManage.isOpen());
-        QVERIFY(ModMain::Rs().PayManageCodes.isOpen());
+        QVERIFY(ModMain::Rs().PayManageCodeList.isOpen());
 
-        // Employees added since are not in the kept list.
+        // The kept list takes in the employees added since.
         AddEmployee(db, QStringLiteral("E2"));
         Pay.open();
         QCOMPARE(Pay.shown("DTPicker1"), QStringLiteral("2004-12-06"));
-        QCOMPARE(Pay.control<QComboBox>("CmbCode")->count(), 1);
+        QCOMPARE(Pay.control<QComboBox>("CmbCode")->count(), 2);
         EnterPayOfE1(Items5200);
         script.expect(Saved, SavedTitle);
         Pay.click("CmdOK");
