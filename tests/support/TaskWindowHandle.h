@@ -4,7 +4,7 @@
 // TaskWindowDriver: opened by its menu command, controls found by
 // objectName, buttons clicked, entries typed.
 
-#include "../screens/TaskWindowDriver.h"
+#include "TaskWindowDriver.h"
 
 #include <QDateEdit>
 
