@@ -3,7 +3,9 @@
 #include "administration/FrmAddUsers.h"
 #include "administration/FrmDeptManage.h"
 #include "administration/FrmModifyPassWord.h"
+#include "attendance/FrmCheck.h"
 #include "employees/FrmRecord.h"
+#include "evaluation/FrmWorkComment.h"
 
 // One line per command.
 TaskCommandTable TaskCommands()
@@ -13,5 +15,9 @@ TaskCommandTable TaskCommands()
         ShowsTask<FrmModifyPassWord>("mnuModifyPWD"),
         ShowsTask<FrmDeptManage>("mnuDeptManage"),
         ShowsTask<FrmRecord>("mnuAddRecord"),
+        ShowsTask<FrmCheck>("mnuAddCheck"),
+        ShowsTask<FrmWorkComment>("mnuAddComment"),
+        ShowsTask<FrmWorkComment>("mnuModifyComment"),
+        ShowsTask<FrmWorkComment>("mnuDeleteComment"),
     };
 }

@@ -5,6 +5,7 @@
 #include "screens/BoundListModel.h"
 #include "screens/Fields.h"
 #include "screens/LockableComboBox.h"
+#include "screens/RowSource.h"
 #include "shell/ModMain.h"
 
 #include <QDateEdit>
@@ -17,7 +18,6 @@
 namespace {
 
 const QString Shift = QStringLiteral("排班");
-constexpr int FieldHeight = 315;
 constexpr int RowStep = 360;
 
 MaintenanceSettings RecordSettings()
@@ -36,19 +36,13 @@ MaintenanceSettings RecordSettings()
     return settings;
 }
 
-// One label and its field on a row of a page, in twips.
-void PlaceField(QWidget *parent, const QString &label, QWidget *field, int labelLeft, int fieldLeft, int top,
-                int width, int height = FieldHeight)
+// The department and title lists stay open for the run; each Add brings
+// them up to date when their table changed, and reads nothing otherwise.
+void BindList(QComboBox *picker, BoundListModel *items, Recordset &rowSource, const QString &table,
+              const QString &column)
 {
-    QLabel *caption = NewFieldLabel(parent, label, field);
-    caption->setGeometry(Twips(labelLeft), Twips(top), Twips(fieldLeft - labelLeft), Twips(FieldHeight));
-    field->setGeometry(Twips(fieldLeft), Twips(top), Twips(width), Twips(height));
-}
-
-void OpenListIfClosed(Recordset &list, const QString &table)
-{
-    if (!list.isOpen())
-        list.openTable(table, ModMain::DBConn(), LockKind::Pessimistic);
+    OpenRowSource(rowSource, table, ModMain::DBConn(), LockKind::Pessimistic);
+    BindPicker(picker, items, ModMain::DBConn(), table, column);
 }
 
 } // namespace
@@ -200,10 +194,8 @@ bool FrmRecord::CheckFields()
 
 void FrmRecord::BindPickLists()
 {
-    Recordset &departments = ModMain::Rs().RecordDeptList;
-    OpenListIfClosed(departments, QStringLiteral("部门管理"));
-    BindPicker(TxtBranch, branchItems_, departments, QStringLiteral("部门名称"));
-    Recordset &titles = ModMain::Rs().RecordTitleList;
-    OpenListIfClosed(titles, QStringLiteral("员工职务"));
-    BindPicker(TxtTiltle, titleItems_, titles, QStringLiteral("员工职务"));
+    BindList(TxtBranch, branchItems_, ModMain::Rs().RecordDeptList, QStringLiteral("部门管理"),
+             QStringLiteral("部门名称"));
+    BindList(TxtTiltle, titleItems_, ModMain::Rs().RecordTitleList, QStringLiteral("员工职务"),
+             QStringLiteral("员工职务"));
 }

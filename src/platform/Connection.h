@@ -10,7 +10,9 @@ struct sqlite3;
 // file only; creating one is the database tool's job.
 class Connection {
 public:
-    enum class Mode { OpenExisting, CreateNew };
+    // ReadOnly: a reader beside the program's connection (a grid's own
+    // picture of the book); it keeps the file's journal mode as it is.
+    enum class Mode { OpenExisting, CreateNew, ReadOnly };
 
     Connection() = default;
     ~Connection();
@@ -20,6 +22,8 @@ public:
     // Throws DbError with the engine's number and text when the file is
     // missing, unreadable or not a database.
     void open(const QString &path, Mode mode = Mode::OpenExisting);
+    // Opens the file the other connection has open, read-only.
+    void openReadOnlyBeside(const Connection &other);
     // Before closing, refreshes the planner's statistics of the tables this
     // connection used where they are missing or out of date (bounded work).
     void close();

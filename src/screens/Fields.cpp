@@ -1,7 +1,9 @@
 #include "screens/Fields.h"
 
 #include "platform/Platform.h"
+#include "screens/BoundListModel.h"
 #include "screens/DateField.h"
+#include "screens/DisplayText.h"
 #include "screens/LockableComboBox.h"
 
 #include <QDateEdit>
@@ -84,6 +86,16 @@ QDateEdit *NewDatePicker(QWidget *parent, const QString &name)
     return picker;
 }
 
+QDateTimeEdit *NewTimePicker(QWidget *parent, const QString &name)
+{
+    auto *picker = new QDateTimeEdit(parent);
+    picker->setObjectName(name);
+    picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    picker->setMinimumDate(NoDate);
+    picker->setSpecialValueText(QStringLiteral(" "));
+    return picker;
+}
+
 QLabel *NewFieldLabel(QWidget *parent, const QString &text, QWidget *field)
 {
     auto *label = new QLabel(text, parent);
@@ -91,15 +103,25 @@ QLabel *NewFieldLabel(QWidget *parent, const QString &text, QWidget *field)
     return label;
 }
 
+void PlaceField(QWidget *parent, const QString &label, QWidget *field, int labelLeft, int fieldLeft, int top,
+                int width, int height)
+{
+    constexpr int LineHeight = 315;
+    QLabel *caption = NewFieldLabel(parent, label, field);
+    caption->setGeometry(Twips(labelLeft), Twips(top), Twips(fieldLeft - labelLeft), Twips(LineHeight));
+    field->setGeometry(Twips(fieldLeft), Twips(top), Twips(width), Twips(height));
+}
+
 void ShowValue(QWidget *field, const QVariant &value)
 {
-    const QString text = value.isNull() ? QString() : value.toString();
+    const QString text = DisplayText(value);
     if (auto *box = qobject_cast<QLineEdit *>(field)) {
         box->setText(text);
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(field)) {
         memo->setPlainText(text);
     } else if (auto *combo = qobject_cast<QComboBox *>(field)) {
-        combo->setCurrentIndex(combo->findText(text));
+        // A bound list is not searched to show a value: that would read it all.
+        combo->setCurrentIndex(qobject_cast<const BoundListModel *>(combo->model()) ? -1 : combo->findText(text));
         combo->setEditText(text);
     } else if (auto *picker = qobject_cast<QDateTimeEdit *>(field)) {
         const QDateTime when = StoredDateTime(value);

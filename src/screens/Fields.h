@@ -5,6 +5,7 @@
 
 class LockableComboBox;
 class QDateEdit;
+class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -24,8 +25,15 @@ LockableComboBox *NewComboBox(QWidget *parent, const QString &name, const QStrin
 LockableComboBox *NewBoundPicker(QWidget *parent, const QString &name);
 // A date picker with a calendar pop-up, showing whole dates.
 QDateEdit *NewDatePicker(QWidget *parent, const QString &name);
+// A picker showing the time of day and holding the whole date-time: the
+// date it was given stays as it is while the operator changes the time.
+QDateTimeEdit *NewTimePicker(QWidget *parent, const QString &name);
 // A label for a field; the field is its buddy.
 QLabel *NewFieldLabel(QWidget *parent, const QString &text, QWidget *field);
+// A field with its label on one row, in twips: the label from labelLeft up
+// to fieldLeft, the field from fieldLeft on, one text line high by default.
+void PlaceField(QWidget *parent, const QString &label, QWidget *field, int labelLeft, int fieldLeft, int top,
+                int width, int height = 315);
 
 // Shows a stored value: texts as they are (no value: empty), dates in the
 // picker (no value, or not a date: the picker shows blank).

@@ -1,7 +1,7 @@
 #include "screens/TableExport.h"
 
 #include "platform/DbError.h"
-#include "screens/RowCache.h"
+#include "screens/DisplayText.h"
 #include "shell/FailureMessage.h"
 
 #include <QDate>
@@ -161,6 +161,12 @@ private:
             return;
         }
         const QString text = value.toString();
+        bool isNumber = false;
+        const double number = kind == ExportTable::Kind::Number ? text.toDouble(&isNumber) : 0;
+        if (isNumber) {
+            worksheet_write_number(sheet_, row, col, number, nullptr);
+            return;
+        }
         if (kind == ExportTable::Kind::Date || kind == ExportTable::Kind::DateTime) {
             const QDateTime moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));

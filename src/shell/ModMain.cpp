@@ -87,8 +87,9 @@ SignInValues &SignIn()
 
 void RecordsetVariables::closeAll()
 {
-    for (Recordset *recordset : {&Users, &DeptList, &TitleList, &Record, &RecordDeptList, &RecordTitleList})
-        recordset->close();
+#define KELVANE_CLOSE_RECORDSET(name) name.close();
+    KELVANE_RECORDSET_VARIABLES(KELVANE_CLOSE_RECORDSET)
+#undef KELVANE_CLOSE_RECORDSET
 }
 
 RecordsetVariables &Rs()

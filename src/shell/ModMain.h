@@ -51,16 +51,28 @@ struct SignInValues {
 };
 SignInValues &SignIn();
 
-// Recordset variables: each comes into being empty and closed, and outlives
-// the window that opens it.
-struct RecordsetVariables {
-    Recordset Users;           // the add-user window's table
-    Recordset DeptList;        // departments kept by the department window
-    Recordset TitleList;       // job titles kept by the department window
-    Recordset Record;          // the employee window's table
-    Recordset RecordDeptList;  // the employee window's department picker
-    Recordset RecordTitleList; // the employee window's title picker
+// The recordset variables, one line each: X(name) /* what it holds */.
+// Each comes into being empty and closed, and outlives the window that opens it.
+#define KELVANE_RECORDSET_VARIABLES(X)                                                                            \
+    X(Users)             /* the add-user window's table */                                                        \
+    X(DeptList)          /* departments kept by the department window */                                          \
+    X(TitleList)         /* job titles kept by the department window */                                           \
+    X(Record)            /* the employee window's table */                                                        \
+    X(RecordDeptList)    /* the employee window's department picker */                                            \
+    X(RecordTitleList)   /* the employee window's title picker */                                                 \
+    X(Check)             /* the attendance window's table */                                                      \
+    X(CheckCodeList)     /* the attendance window's code picker: its list */                                      \
+    X(CheckCodeLookup)   /* ... and the employee it looked up last */                                             \
+    X(Comment)           /* the evaluation window's table */                                                      \
+    X(CommentCodeList)   /* the evaluation window's code picker: its list */                                      \
+    X(CommentCodeLookup) /* ... and the employee it looked up last */
 
+struct RecordsetVariables {
+#define KELVANE_DECLARE_RECORDSET(name) Recordset name;
+    KELVANE_RECORDSET_VARIABLES(KELVANE_DECLARE_RECORDSET)
+#undef KELVANE_DECLARE_RECORDSET
+
+    // Closes every variable of the list.
     void closeAll();
 };
 RecordsetVariables &Rs();

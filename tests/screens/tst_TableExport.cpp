@@ -41,7 +41,10 @@ FixedTable MixedTable()
                   {QStringLiteral("备注"), ExportTable::Kind::Text}};
     table.rows = {{QStringLiteral("0012"), 5200.5, QStringLiteral("2025-03-06"), QStringLiteral("2025-03-06 08:30:00"),
                    QStringLiteral("甲,乙 \"丙\"\n第二行")},
-                  {QStringLiteral("YG1"), QVariant(), QString(), QString(), QStringLiteral("王芳")}};
+                  {QStringLiteral("YG1"), QVariant(), QString(), QString(), QStringLiteral("王芳")},
+                  // as a grid shows them: texts throughout
+                  {QStringLiteral("YG2"), QStringLiteral("-12.25"), QStringLiteral("2024-02-29"), QStringLiteral("bad"),
+                   QStringLiteral("1e3")}};
     return table;
 }
 
@@ -88,7 +91,7 @@ void TableExportTest::excelKeepsEveryKind()
     QCOMPARE(sheet[QStringLiteral("name")].toString(), QStringLiteral("查询工资"));
     QCOMPARE(sheet[QStringLiteral("frozen")].toString(), QStringLiteral("A2"));
     const QJsonArray rows = sheet[QStringLiteral("rows")].toArray();
-    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.size(), 4);
     QCOMPARE(rows[0].toArray()[0].toArray(), Cell("text", QStringLiteral("员工编号")));
     const QJsonArray first = rows[1].toArray();
     QCOMPARE(first[0].toArray(), Cell("text", QStringLiteral("0012")));
@@ -103,6 +106,11 @@ void TableExportTest::excelKeepsEveryKind()
     QCOMPARE(second[1].toArray(), Cell("empty", QString()));
     QCOMPARE(second[2].toArray(), Cell("empty", QString()));
     QCOMPARE(second[4].toArray(), Cell("text", QStringLiteral("王芳")));
+    const QJsonArray third = rows[3].toArray();
+    QCOMPARE(third[1].toArray(), Cell("number", -12.25));
+    QCOMPARE(third[2].toArray(), Cell("datetime", QStringLiteral("2024-02-29 00:00:00")));
+    QCOMPARE(third[3].toArray(), Cell("text", QStringLiteral("bad")));
+    QCOMPARE(third[4].toArray(), Cell("text", QStringLiteral("1e3")));
 }
 
 void TableExportTest::csvAsSpreadsheetsReadIt()
@@ -114,7 +122,7 @@ void TableExportTest::csvAsSpreadsheetsReadIt()
     const QJsonObject csv = ReadBack(QStringLiteral("csv"), path).object();
     QVERIFY(csv[QStringLiteral("bom")].toBool());
     const QJsonArray records = csv[QStringLiteral("records")].toArray();
-    QCOMPARE(records.size(), 3);
+    QCOMPARE(records.size(), 4);
     QCOMPARE(records[0].toArray()[1].toString(), QStringLiteral("底薪"));
     const QJsonArray first = records[1].toArray();
     QCOMPARE(first[0].toString(), QStringLiteral("0012"));
@@ -124,7 +132,7 @@ void TableExportTest::csvAsSpreadsheetsReadIt()
     QCOMPARE(first[4].toString(), QStringLiteral("甲,乙 \"丙\"\n第二行"));
     QCOMPARE(records[2].toArray()[1].toString(), QString());
     // One CR LF ends each record; the line break inside the quoted field is the text's own.
-    QCOMPARE(csv[QStringLiteral("crlf")].toInt(), 3);
+    QCOMPARE(csv[QStringLiteral("crlf")].toInt(), 4);
 }
 
 void TableExportTest::excelSplitsOverSheets_data()

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "screens/MaintenanceScreen.h"
+
+#include <QList>
+
+class CodePicker;
+class LockableComboBox;
+class QDateEdit;
+class QDateTimeEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+
+// 考勤统计: the attendance statistics, one row of 考勤信息 per employee and
+// month with one leave episode, on three tabs: the basic attendance, the
+// other counts, and the list.
+class FrmCheck : public MaintenanceScreen {
+    Q_OBJECT
+public:
+    FrmCheck();
+    Frame frame() const override;
+
+private:
+    void ShowRecord() override;
+    void ClearFields() override;
+    void UnlockFields() override;
+    void LockFields() override;
+    void SaveFields() override;
+    bool CheckFields() override;
+    void BindPickLists() override;
+
+    void buildBasicTab(QWidget *page);
+    void buildOtherTab(QWidget *page);
+    // The fields the operator enters, in the order they are locked.
+    QList<QWidget *> enteredFields() const;
+
+    QTabWidget *SSTCheck;
+    CodePicker *CmbCode;
+    QLineEdit *TxtName;
+    QLineEdit *CmbSex;
+    QLineEdit *TxtTiltle;
+    QLineEdit *TxtBranch;
+    LockableComboBox *CmbAllDate;
+    LockableComboBox *CmbPDate;
+    QLineEdit *TxtYear;
+    LockableComboBox *CmbMonth;
+    QDateEdit *DTPForDate;
+    QDateEdit *DTPEndDate;
+    QDateTimeEdit *DTPForTime;
+    QDateTimeEdit *DTPEndTime;
+    LockableComboBox *CmbLeaveType;
+    QLineEdit *TxtShenPi;
+    QPlainTextEdit *TxtLeaveReason;
+    QLineEdit *TxtOtherDay;
+    QPlainTextEdit *TxtOtherReason;
+    QLineEdit *TxtLate;
+    QLineEdit *TxtOverTime;
+    QLineEdit *TxtHlrdayDate;
+    QLineEdit *TxtVacetion;
+    QLineEdit *TxtKuangon;
+    QPlainTextEdit *TxtRemark;
+
+    // The controls of columns 1 to 23, by position (column 0 is the picker).
+    QList<QWidget *> byPosition_;
+};

@@ -1,0 +1,171 @@
+#include "screens/CodePicker.h"
+
+#include "platform/DbError.h"
+#include "platform/Statement.h"
+#include "screens/BoundListModel.h"
+#include "screens/Fields.h"
+#include "shell/FailureMessage.h"
+#include "shell/ModMain.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+const QString Code = QStringLiteral("员工编号");
+
+// When each kept row source was last read: a later bind reads it again only
+// if a commit may have changed the book since (Connection::changeStamp).
+std::unordered_map<const Recordset *, Connection::ChangeStamp> &ReadAt()
+{
+    static std::unordered_map<const Recordset *, Connection::ChangeStamp> stamps;
+    return stamps;
+}
+
+QString Quote(const QString &identifier)
+{
+    QString quoted = identifier;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+} // namespace
+
+// The codes of the row source. Searching it (the popup's keyboard search,
+// the combo box's own look for a typed text) asks the engine's index for the
+// first matching row instead of reading the list row by row.
+class CodeListModel : public BoundListModel {
+public:
+    using BoundListModel::BoundListModel;
+
+    void searchIn(const Recordset &list, const QString &table)
+    {
+        list_ = &list;
+        table_ = table;
+    }
+
+    QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits,
+                          Qt::MatchFlags flags) const override
+    {
+        const Qt::MatchFlags how = flags & Qt::MatchTypeMask;
+        const bool exact = how == Qt::MatchExactly || how == Qt::MatchFixedString;
+        if (!list_ || (role != Qt::DisplayRole && role != Qt::EditRole) || (!exact && how != Qt::MatchStartsWith))
+            return BoundListModel::match(start, role, value, hits, flags);
+        const QString text = value.toString();
+        try {
+            const int row = exact ? firstRow(QStringLiteral("%1 = ?1 ORDER BY rowid"), text)
+                                  : firstRow(QStringLiteral("%1 >= ?1 AND %1 < ?2 ORDER BY %1, rowid"), text);
+            return row < 0 ? QModelIndexList() : QModelIndexList{index(row)};
+        } catch (const DbError &error) {
+            ReportReadFailureLater(const_cast<CodeListModel *>(this), error);
+            return {};
+        }
+    }
+
+private:
+    // The list row of the first row the condition finds, or -1.
+    int firstRow(const QString &condition, const QString &text) const
+    {
+        Statement query(list_->connection().handle(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 LIMIT 1")
+                                                          .arg(Quote(table_), condition.arg(Quote(Code))));
+        query.bind(1, text);
+        if (condition.contains(QStringLiteral("?2")))
+            query.bind(2, text + QChar(0xFFFF));
+        if (!query.step())
+            return -1;
+        const qint64 rowid = query.int64(0);
+        // The membership is in rowid order.
+        const std::vector<qint64> &rowids = list_->rowids();
+        const auto found = std::lower_bound(rowids.begin(), rowids.end(), rowid);
+        return found != rowids.end() && *found == rowid ? int(found - rowids.begin()) : -1;
+    }
+
+    const Recordset *list_ = nullptr;
+    QString table_;
+};
+
+CodePicker::CodePicker(CodePickerSettings settings, QWidget *parent)
+    : LockableComboBox(parent), settings_(std::move(settings)), model_(new CodeListModel(this))
+{
+    setObjectName(QStringLiteral("CmbCode"));
+    // A completer would read every code at each keystroke; what is typed is
+    // what is stored.
+    setCompleter(nullptr);
+    // Sizing to the contents would read every item of a long list.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto *view = qobject_cast<QListView *>(this->view()))
+        view->setUniformItemSizes(true);
+    setCurrentIndex(-1);
+    if (!settings_.typedCode)
+        lineEdit()->setReadOnly(true);
+    for (const CodePickerSettings::Copy &copy : settings_.copies)
+        SetReadOnly(copy.box, true);
+    connect(this, &QComboBox::activated, this, &CodePicker::CmbCode_Activated);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &CodePicker::CmbCode_TextEdited);
+}
+
+void CodePicker::openList()
+{
+    Recordset &list = *settings_.list;
+    Connection &book = ModMain::DBConn();
+    if (list.isOpen()) {
+        const auto readAt = ReadAt().find(&list);
+        const bool upToDate = readAt != ReadAt().end() && readAt->second == book.changeStamp();
+        if (settings_.source == CodePickerSettings::Source::ReopenedAtBind || !upToDate)
+            list.close();
+    }
+    if (list.isOpen())
+        return;
+    const Connection::ChangeStamp stamp = book.changeStamp();
+    // The list shows the codes only; the rest of each row is never read.
+    list.open(RecordSource::Query(settings_.listTable, {Code}, {}, {}), book, settings_.listLock);
+    ReadAt()[&list] = stamp;
+}
+
+void CodePicker::BindCodeList()
+{
+    openList();
+    if (settings_.bindOnlyIfRows && settings_.list->recordCount() <= 0) {
+        showCode(QString());
+        return;
+    }
+    model_->searchIn(*settings_.list, settings_.listTable);
+    BindPicker(this, model_, ModMain::DBConn(), settings_.listTable, Code);
+}
+
+void CodePicker::showCode(const QVariant &code)
+{
+    setCurrentIndex(-1);
+    setEditText(code.isNull() ? QString() : code.toString());
+}
+
+void CodePicker::LookUpCode()
+{
+    if (settings_.lookupTable.isEmpty())
+        return;
+    Recordset &found = *settings_.lookup;
+    try {
+        if (found.isOpen())
+            found.close();
+        found.open(RecordSource::Query(settings_.lookupTable, {}, Quote(Code) + QStringLiteral(" = ?"), {code()}),
+                   ModMain::DBConn(), LockKind::Optimistic);
+        if (found.recordCount() <= 0)
+            return; // no such code: the boxes keep what they show
+        for (const CodePickerSettings::Copy &copy : settings_.copies)
+            ShowValue(copy.box, found.field(copy.position));
+    } catch (const DbError &error) {
+        ReportFailure(error);
+    }
+}
+
+void CodePicker::CmbCode_Activated()
+{
+    LookUpCode();
+}
+
+void CodePicker::CmbCode_TextEdited()
+{
+    LookUpCode();
+}
