@@ -43,13 +43,6 @@ bool IsNumericType(const QString &declared)
     return type == u"REAL" || type == u"INTEGER" || type == u"NUMERIC";
 }
 
-qint64 ScalarOf(Connection &connection, const QString &sql)
-{
-    Statement statement(connection.handle(), sql);
-    statement.step();
-    return statement.int64(0);
-}
-
 } // namespace
 
 RecordSource RecordSource::Table(const QString &table)
@@ -420,9 +413,15 @@ void Recordset::open(const RecordSource &source, Connection &connection, LockKin
     if (source.where.isEmpty()) {
         // The rows present now are those with a rowid up to the largest one;
         // later additions of others get larger rowids and stay out.
-        const qint64 count = ScalarOf(connection, QStringLiteral("SELECT count(*) FROM %1").arg(Quote(source.table)));
-        const qint64 low = ScalarOf(connection, QStringLiteral("SELECT min(rowid) FROM %1").arg(Quote(source.table))) - 1;
-        const qint64 high = ScalarOf(connection, QStringLiteral("SELECT max(rowid) FROM %1").arg(Quote(source.table)));
+        Statement extent(connection.handle(),
+                         QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT min(rowid) FROM %1), "
+                                        "(SELECT max(rowid) FROM %1)")
+                             .arg(Quote(source.table)));
+        extent.step();
+        const qint64 count = extent.int64(0);
+        const qint64 low = extent.int64(1) - 1;
+        const qint64 high = extent.int64(2);
+        extent.reset();
         state->members = Membership(
             low, high, count,
             [s](qint64 from, qint64 to, qint64 offset, qint64 limit, bool fromHighEnd) {
