@@ -5,6 +5,7 @@
 #include "screens/BoundListModel.h"
 #include "screens/Fields.h"
 #include "screens/LockableComboBox.h"
+#include "screens/RowSource.h"
 #include "shell/ModMain.h"
 
 #include <QDateEdit>
@@ -35,10 +36,13 @@ MaintenanceSettings RecordSettings()
     return settings;
 }
 
-void OpenListIfClosed(Recordset &list, const QString &table)
+// The department and title lists stay open for the run; each Add brings
+// them up to date when their table changed, and reads nothing otherwise.
+void BindList(QComboBox *picker, BoundListModel *items, Recordset &rowSource, const QString &table,
+              const QString &column)
 {
-    if (!list.isOpen())
-        list.openTable(table, ModMain::DBConn(), LockKind::Pessimistic);
+    OpenRowSource(rowSource, table, ModMain::DBConn(), LockKind::Pessimistic);
+    BindPicker(picker, items, ModMain::DBConn(), table, column);
 }
 
 } // namespace
@@ -190,10 +194,8 @@ bool FrmRecord::CheckFields()
 
 void FrmRecord::BindPickLists()
 {
-    Recordset &departments = ModMain::Rs().RecordDeptList;
-    OpenListIfClosed(departments, QStringLiteral("部门管理"));
-    BindPicker(TxtBranch, branchItems_, departments, QStringLiteral("部门名称"));
-    Recordset &titles = ModMain::Rs().RecordTitleList;
-    OpenListIfClosed(titles, QStringLiteral("员工职务"));
-    BindPicker(TxtTiltle, titleItems_, titles, QStringLiteral("员工职务"));
+    BindList(TxtBranch, branchItems_, ModMain::Rs().RecordDeptList, QStringLiteral("部门管理"),
+             QStringLiteral("部门名称"));
+    BindList(TxtTiltle, titleItems_, ModMain::Rs().RecordTitleList, QStringLiteral("员工职务"),
+             QStringLiteral("员工职务"));
 }

@@ -17,7 +17,7 @@ Connection::~Connection()
 void Connection::open(const QString &path, Mode mode)
 {
     close();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (mode == Mode::CreateNew)
         flags |= SQLITE_OPEN_CREATE;
     sqlite3 *db = nullptr;
@@ -34,12 +34,19 @@ void Connection::open(const QString &path, Mode mode)
     try {
         // Reading the schema once makes a file that is not a database fail now.
         execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        execute(QStringLiteral("PRAGMA journal_mode=WAL"));
-        execute(QStringLiteral("PRAGMA synchronous=FULL"));
+        if (mode != Mode::ReadOnly) {
+            execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+            execute(QStringLiteral("PRAGMA synchronous=FULL"));
+        }
     } catch (...) {
         close();
         throw;
     }
+}
+
+void Connection::openReadOnlyBeside(const Connection &other)
+{
+    open(QString::fromUtf8(sqlite3_db_filename(other.handle(), "main")), Mode::ReadOnly);
 }
 
 void Connection::close()

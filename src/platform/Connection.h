@@ -9,7 +9,9 @@ struct sqlite3;
 // file only; creating one is the database tool's job.
 class Connection {
 public:
-    enum class Mode { OpenExisting, CreateNew };
+    // ReadOnly: a reader beside the program's connection (a grid's own
+    // picture of the book); it keeps the file's journal mode as it is.
+    enum class Mode { OpenExisting, CreateNew, ReadOnly };
 
     Connection() = default;
     ~Connection();
@@ -19,6 +21,8 @@ public:
     // Throws DbError with the engine's number and text when the file is
     // missing, unreadable or not a database.
     void open(const QString &path, Mode mode = Mode::OpenExisting);
+    // Opens the file the other connection has open, read-only.
+    void openReadOnlyBeside(const Connection &other);
     void close();
     bool isOpen() const { return db_ != nullptr; }
 

@@ -1,41 +1,64 @@
 #include "screens/BoundListModel.h"
 
 #include "platform/DbError.h"
-#include "platform/Recordset.h"
+#include "screens/GridSource.h"
 
 #include <QComboBox>
 
-void BoundListModel::bind(const Recordset &recordset, const QString &column)
+BoundListModel::BoundListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+BoundListModel::~BoundListModel() = default;
+
+void BoundListModel::bind(const Connection &book, const QString &table, const QString &column)
 {
-    const std::vector<int> columns{recordset.fieldPosition(column)};
-    if (rows_.isCurrent(recordset, columns))
+    // Taken before the rows are counted: a change after it makes the next
+    // bind read again.
+    const TableStamp now = StampOf(book, table);
+    if (source_ && table == table_ && column == column_ && now == seen_)
         return;
     beginResetModel();
-    rows_.take(recordset, columns);
+    rows_.clear();
+    source_.reset();
+    rowCount_ = 0;
+    seen_ = TableStamp();
+    try {
+        auto source = GridSource::Table(book, table, {column});
+        source->refresh();
+        source_ = std::move(source);
+    } catch (const DbError &) {
+        endResetModel();
+        throw;
+    }
+    table_ = table;
+    column_ = column;
+    seen_ = now;
+    rowCount_ = source_->rowCount();
+    ++reads_;
     endResetModel();
 }
 
 int BoundListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : rows_.rowCount();
+    return parent.isValid() ? 0 : rowCount_;
 }
 
 QVariant BoundListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid() || index.row() >= rowCount_ || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     try {
-        return rows_.row(index.row()).value(0);
+        return rows_.row(*source_, index.row()).value(0);
     } catch (const DbError &error) {
         ReportReadFailureLater(const_cast<BoundListModel *>(this), error);
         return QString();
     }
 }
 
-void BindPicker(QComboBox *picker, BoundListModel *model, const Recordset &recordset, const QString &column)
+void BindPicker(QComboBox *picker, BoundListModel *model, const Connection &book, const QString &table,
+                const QString &column)
 {
     const QString shown = picker->currentText();
-    model->bind(recordset, column);
+    model->bind(book, table, column);
     if (picker->model() != model)
         picker->setModel(model);
     // A combo box picks its first item when it gets a list; a bound picker

@@ -1,30 +1,47 @@
 #pragma once
 
+#include "platform/TableChanges.h"
 #include "screens/RowCache.h"
 
 #include <QAbstractListModel>
+#include <memory>
 
+class Connection;
 class QComboBox;
 
-// The item list of a bound picker: one column of the rows a recordset
-// holds, used as both the list and the bound column. The count comes from
-// the recordset's membership; the texts are read in chunks as the list
-// shows them, so a list of any length appears at once.
+// The item list of a bound picker: one column of a table, in rowid order,
+// used as both the list and the bound column. Binding counts the rows; the
+// texts are read in chunks only when the list shows them, from the list's
+// own picture of the book (GridSource), so a list of any length binds at
+// once and a picker that only shows a value reads none of it.
 class BoundListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    using QAbstractListModel::QAbstractListModel;
+    explicit BoundListModel(QObject *parent = nullptr);
+    ~BoundListModel() override;
 
-    // Makes the recordset, as it is now, the row source. Throws DbError.
-    void bind(const Recordset &recordset, const QString &column);
+    // Makes the table's column, as it is now, the item list; a list that
+    // already holds it and whose table has not changed since is left as it
+    // is, reading nothing. Throws DbError.
+    void bind(const Connection &book, const QString &table, const QString &column);
+    // How many times binding read the table: for checks that nothing was.
+    int reads() const { return reads_; }
+    int chunksHeld() const { return rows_.chunksHeld(); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
+    std::unique_ptr<GridSource> source_;
+    QString table_;
+    QString column_;
+    TableStamp seen_;
+    int rowCount_ = 0;
+    int reads_ = 0;
     mutable RowCache rows_;
 };
 
-// Makes the model the picker's row source, bound to the recordset's column,
+// Makes the model the picker's item list, bound to the table's column,
 // keeping the text the picker shows. Throws DbError.
-void BindPicker(QComboBox *picker, BoundListModel *model, const Recordset &recordset, const QString &column);
+void BindPicker(QComboBox *picker, BoundListModel *model, const Connection &book, const QString &table,
+                const QString &column);

@@ -132,7 +132,7 @@ void CodePicker::BindCodeList()
         return;
     }
     model_->searchIn(*settings_.list, settings_.listTable);
-    BindPicker(this, model_, *settings_.list, Code);
+    BindPicker(this, model_, ModMain::DBConn(), settings_.listTable, Code);
 }
 
 void CodePicker::showCode(const QVariant &code)

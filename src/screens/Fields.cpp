@@ -1,7 +1,9 @@
 #include "screens/Fields.h"
 
 #include "platform/Platform.h"
+#include "screens/BoundListModel.h"
 #include "screens/DateField.h"
+#include "screens/DisplayText.h"
 #include "screens/LockableComboBox.h"
 
 #include <QDateEdit>
@@ -112,13 +114,14 @@ void PlaceField(QWidget *parent, const QString &label, QWidget *field, int label
 
 void ShowValue(QWidget *field, const QVariant &value)
 {
-    const QString text = value.isNull() ? QString() : value.toString();
+    const QString text = DisplayText(value);
     if (auto *box = qobject_cast<QLineEdit *>(field)) {
         box->setText(text);
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(field)) {
         memo->setPlainText(text);
     } else if (auto *combo = qobject_cast<QComboBox *>(field)) {
-        combo->setCurrentIndex(combo->findText(text));
+        // A bound list is not searched to show a value: that would read it all.
+        combo->setCurrentIndex(qobject_cast<const BoundListModel *>(combo->model()) ? -1 : combo->findText(text));
         combo->setEditText(text);
     } else if (auto *picker = qobject_cast<QDateTimeEdit *>(field)) {
         const QDateTime when = StoredDateTime(value);

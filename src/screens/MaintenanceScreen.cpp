@@ -337,7 +337,7 @@ void MaintenanceScreen::CmdRefresh_Click()
     if (reportingRefreshFailure_)
         return;
     try {
-        listGrid_->refresh(recordset());
+        listGrid_->refreshTable(recordset().connection(), settings_.table);
     } catch (const DbError &error) {
         reportingRefreshFailure_ = true;
         ReportFailure(error);
@@ -347,8 +347,9 @@ void MaintenanceScreen::CmdRefresh_Click()
 
 void MaintenanceScreen::Tmr_Timer()
 {
-    CmdRefresh_Click();
-    listGrid_->viewport()->update();
+    // A hidden list reads nothing; it catches up when shown.
+    if (listGrid_->isVisible())
+        CmdRefresh_Click();
 }
 
 void MaintenanceScreen::closeEvent(QCloseEvent *event)

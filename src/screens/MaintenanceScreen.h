@@ -56,8 +56,10 @@ struct MaintenanceSettings {
 // fields change the current row; Save runs the window's checks, copies the
 // fields into the row (a fresh pending row again if a refused addition was
 // cancelled) and stores it, then steps to the next row. Closing the window
-// drops whatever is pending. A window with a list tab refills its grid at
-// every tick of Tmr (6000 ms) or click of the hidden CmdRefresh.
+// drops whatever is pending. A window with a list tab shows the whole table
+// there as it stood at the last tick of Tmr (6000 ms, while the list is
+// shown) or click of the hidden CmdRefresh; a tick when nothing changed
+// reads and repaints nothing.
 class MaintenanceScreen : public TaskWindow {
     Q_OBJECT
 public:

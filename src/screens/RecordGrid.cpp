@@ -1,9 +1,10 @@
 #include "screens/RecordGrid.h"
 
+#include "platform/DbError.h"
+#include "screens/GridSource.h"
 #include "screens/RecordListModel.h"
 
 #include <QHeaderView>
-#include <QScrollBar>
 #include <algorithm>
 
 RecordGrid::RecordGrid(QWidget *parent) : QTableView(parent), model_(new RecordListModel(this))
@@ -15,15 +16,58 @@ RecordGrid::RecordGrid(QWidget *parent) : QTableView(parent), model_(new RecordL
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 }
 
-void RecordGrid::refresh(const Recordset &recordset)
+RecordGrid::~RecordGrid() = default;
+
+void RecordGrid::setSource(std::unique_ptr<GridSource> source)
 {
-    const int down = verticalScrollBar()->value();
-    const int across = horizontalScrollBar()->value();
-    if (model_->refresh(recordset)) {
-        verticalScrollBar()->setValue(down);
-        horizontalScrollBar()->setValue(across);
-    }
+    model_->show(std::move(source));
+    readRowsInView();
+}
+
+void RecordGrid::refreshTable(const Connection &book, const QString &table)
+{
+    if (model_->hasSource())
+        refreshIfChanged();
+    else
+        setSource(GridSource::Table(book, table));
+}
+
+bool RecordGrid::refreshIfChanged()
+{
+    if (!model_->refreshIfChanged())
+        return false;
+    readRowsInView();
+    return true;
+}
+
+int RecordGrid::chunksHeld() const
+{
+    return model_->chunksHeld();
+}
+
+void RecordGrid::readRowsInView()
+{
+    if (!isVisible())
+        return;
     const int first = std::max(rowAt(0), 0);
     const int last = rowAt(viewport()->height() - 1);
     model_->readRows(first, last >= 0 ? last : first + RowCache::ChunkRows - 1);
+}
+
+void RecordGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    // While hidden the grid held no picture; what it shows again is the
+    // book as it is now.
+    try {
+        refreshIfChanged();
+    } catch (const DbError &error) {
+        ReportReadFailureLater(this, error);
+    }
+}
+
+void RecordGrid::hideEvent(QHideEvent *event)
+{
+    model_->release();
+    QTableView::hideEvent(event);
 }

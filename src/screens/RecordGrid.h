@@ -1,22 +1,41 @@
 #pragma once
 
 #include <QTableView>
+#include <memory>
 
-class Recordset;
+class Connection;
+class GridSource;
 class RecordListModel;
 
-// The list grid of a maintenance window: read-only, fed lazily by a
-// RecordListModel, so that a table of any size opens and scrolls at once.
+// A read-only grid that owns what it shows: the rows of a GridSource (a
+// whole table, or a fixed query's result) as they stood at the last refresh,
+// read lazily around what is in view, so a table of any size opens and
+// scrolls at once. Closing whatever recordset the rows came from changes
+// nothing here.
 class RecordGrid : public QTableView {
     Q_OBJECT
 public:
     explicit RecordGrid(QWidget *parent = nullptr);
+    ~RecordGrid() override;
 
-    RecordListModel *listModel() const { return model_; }
-    // Shows the recordset's stored rows as they are now, keeping the place
-    // the operator scrolled to, and reads the rows in view. Throws DbError.
-    void refresh(const Recordset &recordset);
+    // Shows the source's rows as they are now, from the top. Throws DbError.
+    void setSource(std::unique_ptr<GridSource> source);
+    // Shows every row of the book's table: the first time, from the top;
+    // later, anew only when the book changed, keeping the place the operator
+    // scrolled to. Nothing changed: nothing is read or repainted. Throws
+    // DbError.
+    void refreshTable(const Connection &book, const QString &table);
+    // Renews the shown rows when the book changed; false when nothing did.
+    // Throws DbError.
+    bool refreshIfChanged();
+    int chunksHeld() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    void readRowsInView();
+
     RecordListModel *model_;
 };

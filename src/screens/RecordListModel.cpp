@@ -1,52 +1,89 @@
 #include "screens/RecordListModel.h"
 
 #include "platform/DbError.h"
-#include "platform/Recordset.h"
+#include "screens/GridSource.h"
 
 #include <algorithm>
 
 RecordListModel::RecordListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-bool RecordListModel::refresh(const Recordset &recordset)
+RecordListModel::~RecordListModel() = default;
+
+void RecordListModel::show(std::unique_ptr<GridSource> source)
 {
-    if (rows_.isCurrent(recordset))
-        return false;
-    if (recordset.recordCount() == rowCount() && recordset.fieldCount() == columnCount()) {
-        // Same shape: the view keeps its place and repaints what it shows.
-        rows_.take(recordset);
-        if (rowCount() > 0)
-            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-        return true;
-    }
     beginResetModel();
-    rows_.take(recordset);
+    rows_.clear();
+    source_ = std::move(source);
+    rowCount_ = 0;
+    columnCount_ = 0;
+    try {
+        source_->refresh();
+    } catch (const DbError &) {
+        source_.reset();
+        endResetModel();
+        throw;
+    }
+    rowCount_ = source_->rowCount();
+    columnCount_ = source_->columnCount();
     endResetModel();
+}
+
+bool RecordListModel::refreshIfChanged()
+{
+    if (!source_ || !source_->refreshIfChanged())
+        return false;
+    rows_.clear();
+    takeCount();
     return true;
+}
+
+void RecordListModel::takeCount()
+{
+    // Rows come and go at the end, so the view keeps its place and repaints
+    // only what it shows.
+    const int count = source_->rowCount();
+    if (count > rowCount_) {
+        beginInsertRows({}, rowCount_, count - 1);
+        rowCount_ = count;
+        endInsertRows();
+    } else if (count < rowCount_) {
+        beginRemoveRows({}, count, rowCount_ - 1);
+        rowCount_ = count;
+        endRemoveRows();
+    }
+    if (rowCount_ > 0)
+        emit dataChanged(index(0, 0), index(rowCount_ - 1, columnCount_ - 1));
+}
+
+void RecordListModel::release()
+{
+    if (source_)
+        source_->release();
 }
 
 void RecordListModel::readRows(int first, int last)
 {
-    if (rowCount() == 0)
+    if (rowCount_ == 0)
         return;
-    rows_.readRows(std::max(first, 0), std::min(last, rowCount() - 1));
+    rows_.readRows(*source_, std::max(first, 0), std::min(last, rowCount_ - 1));
 }
 
 int RecordListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : rows_.rowCount();
+    return parent.isValid() ? 0 : rowCount_;
 }
 
 int RecordListModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : rows_.columnCount();
+    return parent.isValid() ? 0 : columnCount_;
 }
 
 QVariant RecordListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid() || role != Qt::DisplayRole || index.row() >= rowCount_)
         return {};
     try {
-        return rows_.row(index.row())[index.column()];
+        return rows_.row(*source_, index.row()).value(index.column());
     } catch (const DbError &error) {
         ReportReadFailureLater(const_cast<RecordListModel *>(this), error);
         return QString();
@@ -58,7 +95,7 @@ QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, i
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
-        return section < columnCount() ? QVariant(rows_.columnName(section)) : QVariant();
+        return section < columnCount_ ? QVariant(source_->columnName(section)) : QVariant();
     return section + 1;
 }
 

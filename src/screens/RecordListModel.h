@@ -3,22 +3,31 @@
 #include "screens/RowCache.h"
 
 #include <QAbstractTableModel>
+#include <memory>
 
-// The rows of a table recordset for a read-only grid: one grid row per
-// member, one column per table column, headed by the column names. The row
-// count comes from the membership; values are read in chunks when a row is
-// first shown, and kept until the next refresh.
+// The rows of a grid source for a read-only grid: one grid row per row,
+// one column per column, headed by the column names. The model owns its
+// source; values are read in chunks when a row is first shown, as they
+// stood at the last refresh.
 class RecordListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit RecordListModel(QObject *parent = nullptr);
+    ~RecordListModel() override;
 
-    // Takes the recordset's rows as they are now. Returns false, changing
-    // nothing, when the grid would show the same. Throws DbError.
-    bool refresh(const Recordset &recordset);
+    // Shows the source's rows as they are now. Throws DbError; the model is
+    // then empty.
+    void show(std::unique_ptr<GridSource> source);
+    bool hasSource() const { return source_ != nullptr; }
+    // Shows the rows anew when the book changed since the last refresh and
+    // returns true; the view keeps its place. Throws DbError.
+    bool refreshIfChanged();
+    // Lets go of the source's picture while nothing is shown.
+    void release();
     // Reads the rows from first to last now rather than when painted.
     // Throws DbError.
     void readRows(int first, int last);
+    int chunksHeld() const { return rows_.chunksHeld(); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -27,5 +36,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    void takeCount();
+
+    std::unique_ptr<GridSource> source_;
+    int rowCount_ = 0;
+    int columnCount_ = 0;
     mutable RowCache rows_;
 };

@@ -1,11 +1,9 @@
 #include "screens/RowCache.h"
 
 #include "platform/DbError.h"
-#include "platform/Recordset.h"
-
+#include "screens/GridSource.h"
 #include "shell/FailureMessage.h"
 
-#include <QLocale>
 #include <QObject>
 #include <algorithm>
 
@@ -15,76 +13,47 @@ void ReportReadFailureLater(QObject *context, const DbError &error)
     QMetaObject::invokeMethod(context, [failure] { ReportFailure(failure); }, Qt::QueuedConnection);
 }
 
-QString DisplayText(const QVariant &value)
+void RowCache::clear()
 {
-    if (value.isNull())
-        return QString();
-    if (value.typeId() == QMetaType::Double)
-        return QLocale::c().toString(value.toDouble(), 'g', 15);
-    return value.toString();
-}
-
-bool RowCache::isCurrent(const Recordset &recordset, const std::vector<int> &columns) const
-{
-    return source_ == &recordset && columns_ == columns && rowids_ == recordset.rowids()
-        && stamp_ == recordset.connection().changeStamp();
-}
-
-void RowCache::take(const Recordset &recordset, const std::vector<int> &columns)
-{
-    const Connection::ChangeStamp stamp = recordset.connection().changeStamp();
-    QStringList names;
-    if (columns.empty()) {
-        for (int position = 0; position < recordset.fieldCount(); ++position)
-            names << recordset.fieldName(position);
-    } else {
-        for (int position : columns)
-            names << recordset.fieldName(position);
-    }
-    source_ = &recordset;
-    columns_ = columns;
-    names_ = names;
-    rowids_ = recordset.rowids();
-    stamp_ = stamp;
     chunks_.clear();
+    uses_.clear();
 }
 
-const QStringList &RowCache::row(int index)
+const QStringList &RowCache::row(GridSource &source, int index)
 {
     const int chunk = index / ChunkRows;
-    auto found = chunks_.find(chunk);
-    if (found == chunks_.end()) {
-        try {
-            found = chunks_.emplace(chunk, readChunk(chunk)).first;
-        } catch (const DbError &) {
-            const int rows = std::min(ChunkRows, rowCount() - chunk * ChunkRows);
-            chunks_.emplace(chunk, std::vector<QStringList>(rows, QStringList(columnCount())));
-            throw;
-        }
+    const auto found = chunks_.find(chunk);
+    if (found != chunks_.end()) {
+        uses_.splice(uses_.begin(), uses_, found->second.use);
+        return found->second.rows[index % ChunkRows];
     }
-    return found->second[index % ChunkRows];
+    // A chunk always has the row asked for: a source that holds fewer rows
+    // now than the grid was told gives empty texts.
+    const std::size_t rows = index % ChunkRows + 1;
+    const QStringList blank(source.columnCount());
+    try {
+        std::vector<QStringList> read = source.readRows(chunk * ChunkRows, ChunkRows);
+        if (read.size() < rows)
+            read.resize(rows, blank);
+        return hold(chunk, std::move(read)).rows[index % ChunkRows];
+    } catch (const DbError &) {
+        hold(chunk, std::vector<QStringList>(ChunkRows, blank));
+        throw;
+    }
 }
 
-void RowCache::readRows(int first, int last)
+void RowCache::readRows(GridSource &source, int first, int last)
 {
     for (int chunk = first / ChunkRows; chunk <= last / ChunkRows; ++chunk)
-        row(chunk * ChunkRows);
+        row(source, chunk * ChunkRows);
 }
 
-std::vector<QStringList> RowCache::readChunk(int chunk) const
+RowCache::Chunk &RowCache::hold(int chunk, std::vector<QStringList> rows)
 {
-    const int first = chunk * ChunkRows;
-    const int end = std::min(first + ChunkRows, rowCount());
-    std::vector<QStringList> rows;
-    rows.reserve(end - first);
-    for (int index = first; index < end; ++index) {
-        const QVariantList values = source_->readRow(rowids_[index]);
-        QStringList texts(columnCount());
-        if (!values.isEmpty()) {
-            for (int column = 0; column < columnCount(); ++column)
-                texts[column] = DisplayText(values[columns_.empty() ? column : columns_[column]]);
-        }
-        rows.push_back(texts);
+    if (int(chunks_.size()) >= MaxChunks) {
+        chunks_.erase(uses_.back());
+        uses_.pop_back();
     }
-    return rows;
+    uses_.push_front(chunk);
+    return chunks_[chunk] = Chunk{std::move(rows), uses_.begin()};
 }

@@ -1,58 +1,42 @@
 #pragma once
 
-#include "platform/Connection.h"
-
 #include <QStringList>
+#include <list>
 #include <unordered_map>
 #include <vector>
 
-class Recordset;
+class DbError;
+class GridSource;
+class QObject;
 
-// The rows of a recordset as they stood at the last take(): their rowids,
-// the names of the chosen columns, and the values read so far. Values are
-// read by rowid in chunks around the row asked for, each read finished
-// before the call returns, so no statement stays open between events.
+// The rows of a grid source read so far, as display texts: chunks of
+// ChunkRows rows around the rows asked for, at most MaxChunks of them, the
+// least recently used let go first. What it holds stays small, so dropping
+// it all is quick too.
 class RowCache {
 public:
     static constexpr int ChunkRows = 256;
+    static constexpr int MaxChunks = 16;
 
-    // Whether what a take() would give is provably what is held: the same
-    // recordset and columns (positions; empty: all), the same membership,
-    // and no commit to the file since the last take.
-    bool isCurrent(const Recordset &recordset, const std::vector<int> &columns = {}) const;
-    // Takes the recordset's membership and columns as they are now and
-    // forgets what was read.
-    void take(const Recordset &recordset, const std::vector<int> &columns = {});
-
-    int rowCount() const { return int(rowids_.size()); }
-    int columnCount() const { return int(names_.size()); }
-    const QString &columnName(int column) const { return names_[column]; }
-
-    // The values of a row as text. A row deleted since the take reads as
-    // empty texts. Throws DbError when the read fails; the chunk then reads
-    // as empty texts until the next take.
-    const QStringList &row(int index);
+    void clear();
+    // The texts of a row, read with its chunk when not held. Throws DbError
+    // when the read fails; the chunk then reads as empty texts until clear().
+    const QStringList &row(GridSource &source, int index);
     // Reads every chunk that holds a row from first to last.
-    void readRows(int first, int last);
+    void readRows(GridSource &source, int first, int last);
+    int chunksHeld() const { return int(chunks_.size()); }
 
 private:
-    std::vector<QStringList> readChunk(int chunk) const;
+    struct Chunk {
+        std::vector<QStringList> rows;
+        std::list<int>::iterator use;
+    };
+    Chunk &hold(int chunk, std::vector<QStringList> rows);
 
-    const Recordset *source_ = nullptr;
-    std::vector<int> columns_;
-    QStringList names_;
-    std::vector<qint64> rowids_;
-    Connection::ChangeStamp stamp_;
-    std::unordered_map<int, std::vector<QStringList>> chunks_;
+    std::unordered_map<int, Chunk> chunks_;
+    std::list<int> uses_; // chunk numbers, the most recently used first
 };
-
-class DbError;
-class QObject;
 
 // Tells the operator of a failed read from the event queue, for reads that
 // happen while a list paints, where no box may open.
 void ReportReadFailureLater(QObject *context, const DbError &error);
-
-// How a stored value shows in a list: null as the empty text, numbers
-// without a trailing ".0".
-QString DisplayText(const QVariant &value);

@@ -1,7 +1,7 @@
 #include "screens/TableExport.h"
 
 #include "platform/DbError.h"
-#include "screens/RowCache.h"
+#include "screens/DisplayText.h"
 #include "shell/FailureMessage.h"
 
 #include <QDate>

@@ -380,10 +380,12 @@ private slots:
         MessageScript script;
         Open();
         const auto refresh = [byTimer] {
-            if (byTimer)
+            if (byTimer) {
+                Control<QTabWidget>("SSTRecord")->setCurrentIndex(2); // ticks refresh a list that is shown
                 QMetaObject::invokeMethod(Control<QTimer>("Tmr"), "timeout");
-            else
+            } else {
                 Control<QPushButton>("CmdRefresh")->click();
+            }
         };
         QAbstractItemModel *list = Grid()->model();
         QCOMPARE(list->rowCount(), 0);

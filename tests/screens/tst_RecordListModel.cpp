@@ -1,3 +1,5 @@
+#include "MessageScript.h"
+#include "RecordWindow.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -5,16 +7,22 @@
 #include "platform/Recordset.h"
 #include "screens/BoundListModel.h"
 #include "screens/Fields.h"
+#include "screens/GridSource.h"
 #include "screens/LockableComboBox.h"
+#include "screens/RecordGrid.h"
 #include "screens/RecordListModel.h"
 #include "shell/ModMain.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
-// Departments D0000 ... in rowid order: more than one chunk of rows.
+const QString Departments = QStringLiteral("部门管理");
+const QString DepartmentName = QStringLiteral("部门名称");
+
+// Departments D0000 ... in rowid order (rowid = number + 1).
 void AddDepartments(TestDatabase &db, int count)
 {
     db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
@@ -22,15 +30,33 @@ void AddDepartments(TestDatabase &db, int count)
                {count});
 }
 
-void OpenDepartments(Recordset &rs)
-{
-    rs.openTable(QStringLiteral("部门管理"), ModMain::DBConn(), LockKind::Pessimistic);
-}
-
 QString Cell(const QAbstractItemModel &model, int row, int column = 0)
 {
     return model.index(row, column).data().toString();
 }
+
+// Runs SQL on a connection other than the program's, as another program would.
+void ExecuteElsewhere(TestDatabase &db, const QString &sql)
+{
+    Connection other;
+    other.open(db.databasePath());
+    other.execute(sql);
+}
+
+// Counts the paintings of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -41,10 +67,8 @@ private slots:
     {
         TestDatabase db;
         db.execute(QStringLiteral("INSERT INTO 员工工资 (员工编号, 底薪, 奖金) VALUES ('E1', 3000, 2.5)"));
-        Recordset rs;
-        rs.openTable(QStringLiteral("员工工资"), ModMain::DBConn(), LockKind::Pessimistic);
         RecordListModel model;
-        QVERIFY(model.refresh(rs));
+        model.show(GridSource::Table(ModMain::DBConn(), QStringLiteral("员工工资")));
         QCOMPARE(model.columnCount(), 13);
         QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("员工编号"));
         QCOMPARE(model.headerData(12, Qt::Horizontal).toString(), QStringLiteral("计发时间"));
@@ -55,93 +79,279 @@ private slots:
         QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
     }
 
-    void refreshSkipsOnlyWhatIsProvablyTheSame_data()
+    void refreshOnlyWhenTheBookChanged_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("refilled");
+        QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("firstRow");
-        QTest::newRow("nothing changed") << "none" << false << "D0000";
-        QTest::newRow("row changed on this connection") << "this connection" << true << "改";
-        QTest::newRow("row changed on another connection") << "other connection" << true << "改";
-        QTest::newRow("row added through the recordset") << "addition" << true << "D0000";
-        QTest::newRow("row deleted through the recordset") << "deletion" << true << "D0001";
+        QTest::newRow("nothing changed") << "" << false << 3 << "D0000";
+        QTest::newRow("row changed by the program")
+            << "UPDATE 部门管理 SET 部门名称 = '改' WHERE rowid = 1" << true << 3 << "改";
+        QTest::newRow("row added by the program") << "INSERT INTO 部门管理 VALUES ('新')" << true << 4 << "D0000";
+        QTest::newRow("row deleted by the program") << "DELETE FROM 部门管理 WHERE rowid = 1" << true << 2 << "D0001";
+        QTest::newRow("another table changed") << "INSERT INTO 员工职务 VALUES ('经理')" << false << 3 << "D0000";
     }
-    void refreshSkipsOnlyWhatIsProvablyTheSame()
+    void refreshOnlyWhenTheBookChanged()
     {
         QFETCH(QString, change);
         QFETCH(bool, refilled);
+        QFETCH(int, rows);
         QFETCH(QString, firstRow);
         TestDatabase db;
         AddDepartments(db, 3);
-        Recordset rs;
-        OpenDepartments(rs);
         RecordListModel model;
-        QVERIFY(model.refresh(rs));
+        model.show(GridSource::Table(ModMain::DBConn(), Departments));
         QCOMPARE(Cell(model, 0), QStringLiteral("D0000"));
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
 
-        if (change == u"this connection") {
-            db.execute(QStringLiteral("UPDATE 部门管理 SET 部门名称 = '改' WHERE 部门名称 = 'D0000'"));
-        } else if (change == u"other connection") {
-            Connection other;
-            other.open(db.databasePath());
-            other.execute(QStringLiteral("UPDATE 部门管理 SET 部门名称 = '改' WHERE 部门名称 = 'D0000'"));
-        } else if (change == u"addition") {
-            rs.addNew();
-            rs.setField(0, QStringLiteral("新"));
-            rs.update();
-        } else if (change == u"deletion") {
-            rs.moveFirst();
-            rs.deleteCurrent();
-        }
-        QCOMPARE(model.refresh(rs), refilled);
-        QCOMPARE(model.rowCount(), rs.recordCount());
+        if (!change.isEmpty())
+            db.execute(change);
+        QCOMPARE(model.refreshIfChanged(), refilled);
+        QCOMPARE(changes.count(), refilled ? 1 : 0);
+        QCOMPARE(model.rowCount(), rows);
         QCOMPARE(Cell(model, 0), firstRow);
     }
 
-    void keepsWhatItReadUntilTheNextRefresh()
+    void showsTheRowsAsAtTheRefresh_data()
     {
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("changed by the program") << false;
+        QTest::newRow("changed by another connection") << true;
+    }
+    void showsTheRowsAsAtTheRefresh()
+    {
+        QFETCH(bool, elsewhere);
         TestDatabase db;
         AddDepartments(db, 600); // three chunks
-        Recordset rs;
-        OpenDepartments(rs);
         RecordListModel model;
-        model.refresh(rs);
+        model.show(GridSource::Table(ModMain::DBConn(), Departments));
         model.readRows(0, 10);
-        db.execute(QStringLiteral("UPDATE 部门管理 SET 部门名称 = '改' || 部门名称 WHERE rowid IN (2, 600)"));
-        db.execute(QStringLiteral("DELETE FROM 部门管理 WHERE rowid = 301"));
+        const QString change = QStringLiteral("UPDATE 部门管理 SET 部门名称 = '改' || 部门名称 WHERE rowid IN (2, 600);"
+                                              "DELETE FROM 部门管理 WHERE rowid = 301;");
+        for (const QString &statement : change.split(u';', Qt::SkipEmptyParts))
+            elsewhere ? ExecuteElsewhere(db, statement) : db.execute(statement);
 
         QCOMPARE(model.rowCount(), 600);
-        QCOMPARE(Cell(model, 1), QStringLiteral("D0001"));    // read before the change: the copy
-        QCOMPARE(Cell(model, 599), QStringLiteral("改D0599")); // first read after it: as stored now
-        QCOMPARE(Cell(model, 300), QString());                // gone since the refresh: blank
+        QCOMPARE(Cell(model, 1), QStringLiteral("D0001"));   // read at the refresh
+        QCOMPARE(Cell(model, 599), QStringLiteral("D0599")); // first read after the change: as at the refresh
+        QCOMPARE(Cell(model, 300), QStringLiteral("D0300")); // deleted since: still there
 
-        rs.close();
-        OpenDepartments(rs);
-        QVERIFY(model.refresh(rs));
+        QVERIFY(model.refreshIfChanged());
         QCOMPARE(model.rowCount(), 599);
         QCOMPARE(Cell(model, 1), QStringLiteral("改D0001"));
         QCOMPARE(Cell(model, 300), QStringLiteral("D0301"));
+        QCOMPARE(Cell(model, 598), QStringLiteral("改D0599"));
     }
 
-    void pickerListBindsWithoutChangingTheText()
+    void rowsRightAtAnyPlace_data()
+    {
+        QTest::addColumn<QString>("before"); // SQL run before the first refresh
+        QTest::addColumn<QString>("after");  // SQL run after the first reads
+        QTest::newRow("no gaps") << "" << "";
+        QTest::newRow("gaps before the refresh") << "DELETE FROM 部门管理 WHERE rowid % 3 = 0" << "";
+        QTest::newRow("rows deleted after reads") << "" << "DELETE FROM 部门管理 WHERE rowid % 7 = 0";
+        QTest::newRow("rows added after reads") << "DELETE FROM 部门管理 WHERE rowid % 5 = 0"
+                                                << "INSERT INTO 部门管理 SELECT 'N' || 部门名称 FROM 部门管理";
+        QTest::newRow("rows deleted elsewhere after reads") << "" << "elsewhere";
+    }
+    void rowsRightAtAnyPlace()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        TestDatabase db;
+        AddDepartments(db, 2000);
+        if (!before.isEmpty())
+            db.execute(before);
+        RecordListModel model;
+        model.show(GridSource::Table(ModMain::DBConn(), Departments));
+        for (int row : {1999 * 2 / 3 - 5, 700, 0, 1300})
+            Cell(model, std::min(row, model.rowCount() - 1));
+        if (after == u"elsewhere")
+            ExecuteElsewhere(db, QStringLiteral("DELETE FROM 部门管理 WHERE rowid % 7 = 0"));
+        else if (!after.isEmpty())
+            db.execute(after);
+        model.refreshIfChanged();
+
+        const QList<QVariantList> stored = db.rows(QStringLiteral("SELECT 部门名称 FROM 部门管理 ORDER BY rowid"));
+        QCOMPARE(model.rowCount(), int(stored.size()));
+        const int last = model.rowCount() - 1;
+        for (int row : {last, 0, last / 2, 1, last / 2 + 257, last - 300, 511, 512, 255, 256}) {
+            QCOMPARE(Cell(model, row), stored[row][0].toString());
+        }
+    }
+
+    void cacheStaysBounded()
     {
         TestDatabase db;
-        AddDepartments(db, 300);
-        Recordset rs;
-        OpenDepartments(rs);
+        AddDepartments(db, 9000);
+        RecordListModel model;
+        model.show(GridSource::Table(ModMain::DBConn(), Departments));
+        for (int row = 0; row < model.rowCount(); row += 100)
+            QCOMPARE(Cell(model, row), QStringLiteral("D%1").arg(row, 4, 10, QLatin1Char('0')));
+        QCOMPARE(model.chunksHeld(), RowCache::MaxChunks);
+        QCOMPARE(Cell(model, 0), QStringLiteral("D0000")); // let go of, and read again
+        QCOMPARE(Cell(model, 8999), QStringLiteral("D8999"));
+        QCOMPARE(model.chunksHeld(), RowCache::MaxChunks);
+    }
+
+    void querySourceTakesParameters_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QVariantList>("parameters");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("range") << "部门名称 >= ? AND 部门名称 < ?" << QVariantList{"D0298", "D0301"}
+                               << QStringList{"D0298", "D0299", "D0300"};
+        QTest::newRow("quote in a parameter") << "部门名称 = ?" << QVariantList{"D' OR 1=1 --"} << QStringList{};
+        QTest::newRow("no condition") << "" << QVariantList{} << QStringList{"D0000", "D0001", "D0002"};
+    }
+    void querySourceTakesParameters()
+    {
+        QFETCH(QString, where);
+        QFETCH(QVariantList, parameters);
+        QFETCH(QStringList, rows);
+        TestDatabase db;
+        AddDepartments(db, where.isEmpty() ? 3 : 600);
+        RecordListModel model;
+        model.show(GridSource::Query(ModMain::DBConn(), Departments, where, parameters));
+        ExecuteElsewhere(db, QStringLiteral("DELETE FROM 部门管理")); // after the query: not seen
+        QStringList shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown << Cell(model, row);
+        QCOMPARE(shown, rows);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), DepartmentName);
+    }
+
+    void querySourceOutlivesTheRecordset()
+    {
+        TestDatabase db;
+        AddDepartments(db, 3);
+        auto rs = std::make_unique<Recordset>();
+        rs->openTable(Departments, ModMain::DBConn(), LockKind::Pessimistic);
+        RecordListModel model;
+        model.show(GridSource::Query(ModMain::DBConn(), Departments, QStringLiteral("部门名称 <> ?"), {"D0001"}));
+        rs.reset();
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(Cell(model, 1), QStringLiteral("D0002"));
+    }
+
+    void tickWithoutChangeReadsAndPaintsNothing()
+    {
+        using namespace RecordWindow;
+        TestDatabase db;
+        AddEmployees(db, 3);
+        MessageScript script;
+        Open();
+        Control<QTabWidget>("SSTRecord")->setCurrentIndex(2);
+        auto *grid = Control<RecordGrid>("VSDateRecord");
+        QVERIFY(QTest::qWaitForWindowExposed(grid->window()));
+        const auto tick = [] { QMetaObject::invokeMethod(Control<QTimer>("Tmr"), "timeout"); };
+        tick();
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QCoreApplication::processEvents();
+
+        PaintCounter painted(grid->viewport());
+        QSignalSpy changes(grid->model(), &QAbstractItemModel::dataChanged);
+        QCoreApplication::processEvents(); // what the first tick asked for
+        painted.paints = 0;
+        tick();
+        QCoreApplication::processEvents();
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(painted.paints, 0);
+
+        db.execute(QStringLiteral("UPDATE 员工档案 SET 员工姓名 = '改' WHERE 员工编号 = 'E1'"));
+        tick();
+        QCoreApplication::processEvents();
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(painted.paints > 0);
+        QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("改"));
+        VERIFY_MESSAGES(script);
+    }
+
+    void hiddenListReadsNothing()
+    {
+        using namespace RecordWindow;
+        TestDatabase db;
+        AddEmployees(db, 3);
+        MessageScript script;
+        Open();
+        auto *tabs = Control<QTabWidget>("SSTRecord");
+        tabs->setCurrentIndex(2);
+        auto *grid = Control<RecordGrid>("VSDateRecord");
+        QMetaObject::invokeMethod(Control<QTimer>("Tmr"), "timeout");
+        tabs->setCurrentIndex(0);
+
+        QSignalSpy changes(grid->model(), &QAbstractItemModel::dataChanged);
+        QSignalSpy inserts(grid->model(), &QAbstractItemModel::rowsInserted);
+        InsertEmployee(db, EmployeeRow(QStringLiteral("E4")));
+        QMetaObject::invokeMethod(Control<QTimer>("Tmr"), "timeout");
+        QCOMPARE(inserts.count(), 0);
+        QCOMPARE(grid->model()->rowCount(), 3);
+
+        tabs->setCurrentIndex(2); // shown again: as the book is now
+        QCOMPARE(grid->model()->rowCount(), 4);
+        QCOMPARE(grid->model()->index(3, 0).data().toString(), QStringLiteral("E4"));
+        VERIFY_MESSAGES(script);
+    }
+
+    void pickerShowsAValueWithoutReadingTheList()
+    {
+        TestDatabase db;
+        AddDepartments(db, 3000);
         LockableComboBox *picker = NewBoundPicker(nullptr, QStringLiteral("TxtBranch"));
         std::unique_ptr<QWidget> owner(picker);
         auto *items = new BoundListModel(picker);
         picker->setEditText(QStringLiteral("人事部"));
 
-        BindPicker(picker, items, rs, QStringLiteral("部门名称"));
-        QCOMPARE(picker->count(), 300);
-        QCOMPARE(picker->itemText(299), QStringLiteral("D0299"));
+        BindPicker(picker, items, ModMain::DBConn(), Departments, DepartmentName);
+        QCOMPARE(picker->count(), 3000);
         QCOMPARE(picker->currentText(), QStringLiteral("人事部"));
+        const int held = items->chunksHeld(); // the combo box looks at its first item
+        QVERIFY(held <= 1);
+        ShowValue(picker, QStringLiteral("D2999"));
+        QCOMPARE(picker->currentText(), QStringLiteral("D2999"));
+        QCOMPARE(items->chunksHeld(), held);
+        QCOMPARE(picker->itemText(2999), QStringLiteral("D2999"));
+    }
 
-        QSignalSpy resets(items, &QAbstractItemModel::modelReset);
-        BindPicker(picker, items, rs, QStringLiteral("部门名称"));
-        QCOMPARE(resets.count(), 0); // the same rows: nothing to do
+    void pickerReadsAgainOnlyWhenItsTableChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("reads");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("nothing changed") << "" << 1 << 300;
+        QTest::newRow("another table changed") << "INSERT INTO 员工职务 VALUES ('经理')" << 1 << 300;
+        QTest::newRow("a name changed") << "UPDATE 部门管理 SET 部门名称 = '改' WHERE rowid = 5" << 2 << 300;
+        QTest::newRow("a department added") << "INSERT INTO 部门管理 VALUES ('新')" << 2 << 301;
+        QTest::newRow("a department deleted") << "DELETE FROM 部门管理 WHERE rowid = 5" << 2 << 299;
+        QTest::newRow("a change rolled back") << "rollback" << 2 << 300; // told as a change: read once more
+        QTest::newRow("changed by another connection") << "elsewhere" << 2 << 301;
+    }
+    void pickerReadsAgainOnlyWhenItsTableChanged()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, reads);
+        QFETCH(int, rows);
+        TestDatabase db;
+        AddDepartments(db, 300);
+        LockableComboBox *picker = NewBoundPicker(nullptr, QStringLiteral("TxtBranch"));
+        std::unique_ptr<QWidget> owner(picker);
+        auto *items = new BoundListModel(picker);
+        BindPicker(picker, items, ModMain::DBConn(), Departments, DepartmentName);
+        picker->setEditText(QStringLiteral("人事部"));
+
+        if (change == u"elsewhere") {
+            ExecuteElsewhere(db, QStringLiteral("INSERT INTO 部门管理 VALUES ('新')"));
+        } else if (change == u"rollback") {
+            ModMain::DBConn().execute(QStringLiteral("BEGIN"));
+            ModMain::DBConn().execute(QStringLiteral("DELETE FROM 部门管理"));
+            ModMain::DBConn().execute(QStringLiteral("ROLLBACK"));
+        } else if (!change.isEmpty()) {
+            db.execute(change);
+        }
+        BindPicker(picker, items, ModMain::DBConn(), Departments, DepartmentName);
+        QCOMPARE(items->reads(), reads);
+        QCOMPARE(picker->count(), rows);
         QCOMPARE(picker->currentText(), QStringLiteral("人事部"));
     }
 };

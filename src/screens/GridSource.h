@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class Connection;
+
+// What a read-only grid or list shows, owned by it: the rows of one table,
+// all of them (Table) or those a fixed condition selects (Query), as they
+// stood at the last refresh, read lazily in chunks, the count known.
+//
+// The source reads through a read-only connection of its own on the book's
+// file. Each refresh ends its read transaction and begins the next, whose
+// first read fixes the picture: in WAL mode the rows stay as they were at
+// the refresh, also those read later, while other connections write. The
+// price: the file's checkpoints cannot pass a picture still held, so the
+// write-ahead log grows while a grid that is shown goes unrefreshed (it
+// lets go of its picture while hidden; see release()). No statement stays
+// stepping between calls. A file not in WAL mode is read without a held
+// picture, so that no writer waits on a grid.
+//
+// A table's rows come in rowid order and are read by rowid keyset, never by
+// OFFSET: chunk starts are remembered by position, and a stretch between two
+// known places whose rowids have no gap is reckoned without reading. A jump
+// into a stretch with gaps reads rowids from the nearest known place.
+// A query's rows come in the engine's order; the source keeps their rowids
+// (8 bytes a row) and reads the values by rowid in the same picture.
+//
+// Headings are the column names; values come as DisplayText. Every failure
+// throws DbError.
+class GridSource {
+public:
+    // Every row of the table, every column (or those named) in table order.
+    static std::unique_ptr<GridSource> Table(const Connection &book, const QString &table,
+                                             const QStringList &columns = {});
+    // The rows of the table that `where` selects ("?" placeholders take
+    // `parameters` in order; empty: every row), in the engine's order.
+    static std::unique_ptr<GridSource> Query(const Connection &book, const QString &table, const QString &where,
+                                             const QVariantList &parameters, const QStringList &columns = {});
+    ~GridSource();
+    GridSource(const GridSource &) = delete;
+    GridSource &operator=(const GridSource &) = delete;
+
+    // Takes a new picture of the book and counts its rows.
+    void refresh();
+    // Takes a new picture; when the book changed since the last one, counts
+    // again and returns true. Unchanged costs microseconds and reads no row.
+    bool refreshIfChanged();
+    // Lets go of the picture until the next refresh, so checkpoints pass it.
+    void release();
+
+    int rowCount() const;
+    int columnCount() const;
+    const QString &columnName(int column) const;
+    // The rows from first on, at most `count` of them, as at the refresh.
+    std::vector<QStringList> readRows(int first, int count);
+
+private:
+    struct State;
+    explicit GridSource(std::unique_ptr<State> state);
+    qint64 rowidAt(int position);
+    void countTable();
+    void countQuery();
+    std::vector<QStringList> readTableRows(int first, int count);
+    std::vector<QStringList> readQueryRows(int first, int count);
+
+    std::unique_ptr<State> d;
+};
