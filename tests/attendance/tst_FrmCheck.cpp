@@ -6,7 +6,7 @@
 #include "platform/DbError.h"
 #include "platform/Platform.h"
 #include "platform/Recordset.h"
-#include "screens/RowCache.h"
+#include "screens/DisplayText.h"
 #include "shell/FailureMessage.h"
 
 #include <QTabWidget>
@@ -543,6 +543,8 @@ private slots:
         InsertAttendance(db, AttendanceValues(QStringLiteral("E2")));
         Open();
         QAbstractItemModel *list = Control<QTableView>("VSDataCheck")->model();
+        QCOMPARE(list->rowCount(), 0);
+        Control<QTabWidget>("SSTCheck")->setCurrentIndex(2); // ticks refresh a list that is shown
         QCOMPARE(list->rowCount(), 0);
         QMetaObject::invokeMethod(Control<QTimer>("Tmr"), "timeout");
         QCOMPARE(list->rowCount(), 2);
