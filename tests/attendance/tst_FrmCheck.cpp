@@ -1,4 +1,4 @@
-#include "../screens/TaskWindowDriver.h"
+#include "TaskWindowDriver.h"
 #include "MessageScript.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
