@@ -1,5 +1,5 @@
-#include "AdminFixtures.h"
 #include "MessageScript.h"
+#include "TaskWindowDriver.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "Typing.h"
@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+
+using namespace TaskWindowDriver;
 
 namespace {
 
@@ -80,7 +82,7 @@ QStringList StoredNames(TestDatabase &db, const TabUnderTest &tab)
 
 QWidget *OpenOnTab(const TabUnderTest &tab)
 {
-    QWidget *window = OpenByMenu(QStringLiteral("mnuDeptManage"), Window);
+    QWidget *window = OpenTask(QStringLiteral("mnuDeptManage"), Window);
     if (window)
         window->findChild<QTabWidget *>(QStringLiteral("SSTDeptManage"))->setCurrentIndex(tab.index);
     return window;
@@ -131,7 +133,7 @@ private slots:
     void windowAsDesigned()
     {
         TestDatabase db;
-        QWidget *window = OpenByMenu(QStringLiteral("mnuDeptManage"), Window);
+        QWidget *window = OpenTask(QStringLiteral("mnuDeptManage"), Window);
         QVERIFY(window);
         QCOMPARE(window->size(), QSize(Twips(5055), Twips(3645)));
         Frmmdimain *main = ModMain::MainWindow();
@@ -444,7 +446,7 @@ private slots:
         MessageScript script;
         script.expect(QStringLiteral("错误描述：no such table: %1\r\n错误代码：1").arg(t.table), QStringLiteral("非法操作"),
                       MessageIcon::Error);
-        OpenByMenu(QStringLiteral("mnuDeptManage"), Window);
+        OpenTask(QStringLiteral("mnuDeptManage"), Window);
         VERIFY_MESSAGES(script);
         QVERIFY(!TaskLoaded(Window));
         QVERIFY(!db.programEnded());

@@ -1,5 +1,6 @@
 #include "MessageScript.h"
-#include "ShellFixtures.h"
+#include "ProbeWindow.h"
+#include "SignIn.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "Windows.h"
@@ -8,10 +9,14 @@
 #include "shell/ModMain.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
