@@ -96,10 +96,8 @@ private slots:
         } else if (kind == u"swapped columns") {
             WriteBook(path, {QStringLiteral("DROP TABLE 部门管理"), QStringLiteral("CREATE TABLE 部门管理 (x, 部门名称)")});
         } else if (kind == u"truncated") {
-            QStringList rows;
-            for (int i = 0; i < 300; ++i)
-                rows << QStringLiteral("INSERT INTO 部门管理 VALUES ('部门%1')").arg(i);
-            WriteBook(path, rows);
+            WriteBook(path, {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                            "WHERE i < 300) INSERT INTO 部门管理 SELECT '部门' || i FROM n")});
             QFile file(path);
             const qint64 whole = file.size();
             QVERIFY(file.resize(whole - 1000));
