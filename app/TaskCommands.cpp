@@ -10,7 +10,11 @@
 #include "employees/FrmRecord.h"
 #include "evaluation/FrmQueryComment.h"
 #include "evaluation/FrmWorkComment.h"
+#include "leave/FrmModifyMove.h"
+#include "leave/FrmMoveInfo.h"
 #include "leave/FrmQueryMove.h"
+#include "payroll/FrmModPay.h"
+#include "payroll/FrmPayManage.h"
 #include "payroll/FrmQueryPay.h"
 
 // One line per command.
@@ -25,6 +29,11 @@ TaskCommandTable TaskCommands()
         ShowsTask<FrmWorkComment>("mnuAddComment"),
         ShowsTask<FrmWorkComment>("mnuModifyComment"),
         ShowsTask<FrmWorkComment>("mnuDeleteComment"),
+        ShowsTask<FrmMoveInfo>("mnuAddMove"),
+        ShowsTask<FrmModifyMove>("mnuModifyMove"),
+        ShowsTask<FrmModifyMove>("mnuDeleteMove"),
+        ShowsTask<FrmPayManage>("mnuPlanPay"),
+        ShowsTask<FrmModPay>("mnuUpdatePay"),
         ShowsTask<FrmQueryRecord>("mnuQueryRecord"),
         ShowsTask<FrmQueryRecord>("mnuFindRecord"),
         ShowsTask<FrmQueryPB>("查询排班"),

@@ -24,9 +24,11 @@ QString SignInPasswordPrefill();
 
 Connection &DBConn();
 
-// Opens DBConn and shows the sign-in window. A file that is missing,
-// unreadable or not a database shows the engine's number and text, then
-// ends the program with a non-zero status. Returns whether it went on.
+// Checks the book file, opens DBConn and shows the sign-in window. A file
+// that is not a whole book (BookFileProblems) is told with its problems and
+// left byte for byte as it was; one the engine cannot read shows the
+// engine's number and text. Either ends the program with a non-zero status.
+// Returns whether it went on.
 bool Main();
 
 // Runs one fixed query over a connection of its own, which lives as long as
@@ -65,7 +67,15 @@ SignInValues &SignIn();
     X(CheckCodeLookup)   /* ... and the employee it looked up last */                                             \
     X(Comment)           /* the evaluation window's table */                                                      \
     X(CommentCodeList)   /* the evaluation window's code picker: its list */                                      \
-    X(CommentCodeLookup) /* ... and the employee it looked up last */                                             \
+    X(CommentCodeLookup) /* ... and the employee it looked up last */                                           \
+    X(MoveInfo)          /* the leave entry window's rows */                                                      \
+    X(MoveInfoCodeList)  /* the leave entry window's code picker: its list */                                     \
+    X(MoveInfoCodeLookup) /* ... and the employee it looked up last */                                            \
+    X(ModifyMove)        /* the leave maintenance window's table */                                               \
+    X(PayManage)         /* the pay entry window's rows */                                                        \
+    X(PayManageCodeList) /* the pay entry window's code picker: its list */                                       \
+    X(PayManageCodeLookup) /* ... and the employee it looked up last */                                           \
+    X(ModPay)            /* the pay maintenance window's table */                                                 \
     X(QueryCheckCodeList) /* the attendance query's code picker: its list */                                      \
     X(QueryCheckCodeLookup) /* ... and the row it looked up last */                                               \
     X(QueryCommentCodeList) /* the evaluation query's code picker: its list */                                    \

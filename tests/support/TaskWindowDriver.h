@@ -7,6 +7,7 @@
 #include "Typing.h"
 #include "Windows.h"
 
+#include "platform/Platform.h"
 #include "screens/LockableComboBox.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
@@ -22,6 +23,12 @@
 #include <QTest>
 
 namespace TaskWindowDriver {
+
+// The day of TestDatabase's clock.
+inline QDate ClockDate()
+{
+    return Today();
+}
 
 // The loaded task window of that name, or null.
 inline QWidget *Task(const QString &window)
