@@ -402,12 +402,12 @@ int main(int argc, char *argv[])
         code = reinterpret_cast<const char *>(sqlite3_column_text(person.handle(), 0));
         name = reinterpret_cast<const char *>(sqlite3_column_text(person.handle(), 1));
     }
-    const std::string codeNameMonth = "员工编号=? AND 员工姓名=? AND 月份=?";
+    const std::string codeNameMonth = "员工编号=? AND 员工姓名=? AND 年度=? AND 月份=?";
     const RecordSource byCodeNameMonth = RecordSource::Query(
         QStringLiteral("考勤信息"), {}, QString::fromStdString(codeNameMonth),
-        {QString::fromStdString(code), QString::fromStdString(name), QStringLiteral("6")});
+        {QString::fromStdString(code), QString::fromStdString(name), QStringLiteral("2025"), QStringLiteral("6")});
     benchQuery(QStringLiteral("code + name + month on 考勤信息, no planner statistics"), byCodeNameMonth, codeNameMonth,
-               {code, name, "6"});
+               {code, name, "2025", "6"});
     const double closeMs = MillisecondsOf([&] { connection.close(); });
     connection.open(book.databasePath());
     RawStatement analysed(raw.handle(), "SELECT count(*) FROM sqlite_master WHERE name='sqlite_stat1'");
@@ -417,7 +417,7 @@ int main(int argc, char *argv[])
                   .arg(sqlite3_column_int64(analysed.handle(), 0) ? QStringLiteral("yes") : QStringLiteral("no")));
     analysed.reset();
     benchQuery(QStringLiteral("code + name + month on 考勤信息, statistics gathered at close"), byCodeNameMonth,
-               codeNameMonth, {code, name, "6"});
+               codeNameMonth, {code, name, "2025", "6"});
     const std::string oneYear = "计发时间 >= ? AND 计发时间 <= ?";
     benchQuery(QStringLiteral("pay rows of one year by date range (every row of this book), first screen"),
                RecordSource::Query(QStringLiteral("员工工资"), {}, QString::fromStdString(oneYear),
