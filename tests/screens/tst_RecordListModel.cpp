@@ -123,7 +123,7 @@ private slots:
     {
         QFETCH(bool, elsewhere);
         TestDatabase db;
-        AddDepartments(db, 600); // three chunks
+        AddDepartments(db, 600); // several chunks
         RecordListModel model;
         model.show(GridSource::Table(ModMain::DBConn(), Departments));
         model.readRows(0, 10);
