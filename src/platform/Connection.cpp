@@ -7,6 +7,10 @@
 
 namespace {
 constexpr int BusyTimeoutMs = 5000;
+// Rows ANALYZE samples per index when it refreshes statistics at close: a
+// few milliseconds on the largest table, and the plans come out the same.
+constexpr int AnalysisLimit = 1000;
+std::uint64_t Openings = 0;
 }
 
 Connection::~Connection()
@@ -29,6 +33,7 @@ void Connection::open(const QString &path, Mode mode)
         throw DbError(number, text, number);
     }
     db_ = db;
+    generation_ = ++Openings;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, BusyTimeoutMs);
     try {
@@ -52,7 +57,15 @@ void Connection::openReadOnlyBeside(const Connection &other)
 void Connection::close()
 {
     if (db_) {
+        if (!sqlite3_db_readonly(db_, "main")) {
+            // Never wait for a busy book here; the statistics can wait.
+            sqlite3_busy_timeout(db_, 0);
+            const QByteArray optimize =
+                QStringLiteral("PRAGMA analysis_limit=%1; PRAGMA optimize;").arg(AnalysisLimit).toUtf8();
+            sqlite3_exec(db_, optimize.constData(), nullptr, nullptr, nullptr);
+        }
         sqlite3_close_v2(db_);
+        generation_ = 0;
         db_ = nullptr;
     }
 }

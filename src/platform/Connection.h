@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 struct sqlite3;
@@ -23,8 +24,13 @@ public:
     void open(const QString &path, Mode mode = Mode::OpenExisting);
     // Opens the file the other connection has open, read-only.
     void openReadOnlyBeside(const Connection &other);
+    // Before closing, refreshes the planner's statistics of the tables this
+    // connection used where they are missing or out of date (bounded work).
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    // A number of its own for each opening, 0 while closed: what was
+    // prepared on the handle is valid only while this stays the same.
+    std::uint64_t generation() const { return generation_; }
 
     void execute(const QString &sql);
     sqlite3 *handle() const;
@@ -42,6 +48,7 @@ public:
 
 private:
     sqlite3 *db_ = nullptr;
+    std::uint64_t generation_ = 0;
 };
 
 // A write is one transaction: rolled back unless commit() was reached, so a

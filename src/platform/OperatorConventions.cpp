@@ -60,9 +60,11 @@ void InstallChineseTexts()
 
 void InstallOperatorConventions()
 {
-    // Installed at most once per application, however often it is called.
-    if (qApp->findChild<FocusedButtonOnEnter *>(QString(), Qt::FindDirectChildrenOnly))
+    // Installed at most once per run, however often it is called.
+    static bool installed = false;
+    if (installed)
         return;
+    installed = true;
     QApplication::setStyle(new OperatorStyle);
     InstallChineseTexts();
     qApp->installEventFilter(new FocusedButtonOnEnter(qApp));

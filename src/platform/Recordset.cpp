@@ -2,6 +2,7 @@
 
 #include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "platform/Membership.h"
 #include "platform/NumberGrammar.h"
 #include "platform/Statement.h"
 
@@ -34,6 +35,14 @@ struct Column {
     bool numeric = false;
 };
 
+// Whether a column's declared type holds numbers (the book's tables declare
+// REAL for them and TEXT for everything else).
+bool IsNumericType(const QString &declared)
+{
+    const QString type = declared.toUpper();
+    return type == u"REAL" || type == u"INTEGER" || type == u"NUMERIC";
+}
+
 } // namespace
 
 RecordSource RecordSource::Table(const QString &table)
@@ -51,10 +60,14 @@ struct Recordset::State {
     Connection *connection = nullptr;
     RecordSource source;
     LockKind lock = LockKind::ReadOnly;
+    std::uint64_t generation = 0; // the connection's opening the statements belong to
     std::vector<Column> columns;
-    std::vector<qint64> rowids;
+    mutable Membership members;
+    mutable std::vector<qint64> allRowids; // rowids() as last handed out
+    mutable bool allRowidsValid = false;
 
-    std::size_t index = 0;  // current row in rowids; == size() at end
+    qint64 index = 0; // position of the current row; == members.count() at end
+    qint64 rowid = 0; // the current row's, once settled on it
     bool onDeletedRow = false;
     mutable bool cached = false;
     mutable QVariantList current;
@@ -63,12 +76,75 @@ struct Recordset::State {
     QVariantList asRead; // the values a pending change started from
     QVariantList pending;
     std::vector<bool> dirty;
-    std::size_t indexBeforeAdd = 0;
+    qint64 indexBeforeAdd = 0;
 
-    std::unique_ptr<Statement> selectRow;
-    std::unique_ptr<Statement> deleteRow;
-    std::map<QString, std::unique_ptr<Statement>> inserts; // by the set of columns written
-    std::map<QString, std::unique_ptr<Statement>> updates; // by the set of columns written
+    // Every statement prepared on the connection, dropped together when the
+    // connection turns out to have been closed or reopened since.
+    struct Statements {
+        std::unique_ptr<Statement> selectRow;
+        std::unique_ptr<Statement> deleteRow;
+        std::unique_ptr<Statement> rowidsUp;
+        std::unique_ptr<Statement> rowidsDown;
+        std::unique_ptr<Statement> countRange;
+        std::map<QString, std::unique_ptr<Statement>> inserts; // by the set of columns written
+        std::map<QString, std::unique_ptr<Statement>> updates; // by the set of columns written
+    };
+    mutable Statements statements;
+
+    sqlite3 *db() const
+    {
+        if (!connection)
+            throw DbError(DbError::NotAllowed, QStringLiteral("记录集未打开"));
+        if (connection->generation() != generation) {
+            statements = Statements{};
+            throw DbError(DbError::NotAllowed, QStringLiteral("数据库连接已重新打开，记录集须重新打开"));
+        }
+        return connection->handle();
+    }
+
+    Statement &prepared(std::unique_ptr<Statement> &statement, const QString &sql) const
+    {
+        sqlite3 *handle = db();
+        if (!statement)
+            statement = std::make_unique<Statement>(handle, sql);
+        return *statement;
+    }
+
+    std::vector<qint64> readRowids(qint64 low, qint64 high, qint64 offset, qint64 limit, bool fromHighEnd) const
+    {
+        const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE rowid>? AND rowid<=? ORDER BY rowid %2 LIMIT ? OFFSET ?")
+                                .arg(Quote(source.table), fromHighEnd ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+        Statement &statement = prepared(fromHighEnd ? statements.rowidsDown : statements.rowidsUp, sql);
+        std::vector<qint64> rowids;
+        statement.bindAll({low, high, limit, offset});
+        try {
+            while (statement.step())
+                rowids.push_back(statement.int64(0));
+        } catch (...) {
+            statement.reset();
+            throw;
+        }
+        statement.reset();
+        return rowids;
+    }
+
+    qint64 countRowids(qint64 low, qint64 high) const
+    {
+        Statement &statement = prepared(
+            statements.countRange,
+            QStringLiteral("SELECT count(*) FROM %1 WHERE rowid>? AND rowid<=?").arg(Quote(source.table)));
+        statement.bindAll({low, high});
+        qint64 count = 0;
+        try {
+            statement.step();
+            count = statement.int64(0);
+        } catch (...) {
+            statement.reset();
+            throw;
+        }
+        statement.reset();
+        return count;
+    }
 
     QString columnList() const
     {
@@ -78,13 +154,13 @@ struct Recordset::State {
         return names.join(u',');
     }
 
-    bool atEnd() const { return mode != EditMode::Adding && index >= rowids.size(); }
+    bool atEnd() const { return mode != EditMode::Adding && index >= members.count(); }
 
     void requireCurrent() const
     {
         if (mode == EditMode::Adding)
             return;
-        if (onDeletedRow || index >= rowids.size())
+        if (onDeletedRow || index >= members.count())
             ThrowNoCurrentRow();
     }
 
@@ -100,7 +176,7 @@ struct Recordset::State {
             return pending;
         requireCurrent();
         if (!cached) {
-            current = read(rowids[index]);
+            current = read(rowid);
             if (current.isEmpty())
                 ThrowNoCurrentRow();
             cached = true;
@@ -110,19 +186,21 @@ struct Recordset::State {
 
     QVariantList read(qint64 rowid) const
     {
+        Statement &selectRow = prepared(
+            statements.selectRow, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(columnList(), Quote(source.table)));
         QVariantList values;
-        selectRow->bind(1, rowid);
+        selectRow.bind(1, rowid);
         try {
-            if (selectRow->step()) {
+            if (selectRow.step()) {
                 values.reserve(int(columns.size()));
                 for (int i = 0; i < int(columns.size()); ++i)
-                    values << selectRow->value(i);
+                    values << selectRow.value(i);
             }
         } catch (...) {
-            selectRow->reset();
+            selectRow.reset();
             throw;
         }
-        selectRow->reset();
+        selectRow.reset();
         return values;
     }
 
@@ -136,12 +214,26 @@ struct Recordset::State {
         dirty.clear();
     }
 
-    void setPosition(std::size_t newIndex)
+    // Makes the row at `newIndex` current and reads it. A row another
+    // connection deleted since open leaves the membership when it is
+    // reached, and the next row takes its place.
+    void setPosition(qint64 newIndex)
     {
         dropPending();
         index = newIndex;
         onDeletedRow = false;
         cached = false;
+        while (const std::optional<qint64> found = members.rowidAt(index)) {
+            current = read(*found);
+            if (!current.isEmpty()) {
+                rowid = *found;
+                cached = true;
+                return;
+            }
+            members.removeAt(index);
+            allRowidsValid = false;
+        }
+        index = members.count();
     }
 
     QVariant convert(int position, const QVariant &value) const
@@ -179,14 +271,10 @@ struct Recordset::State {
             }
         }
         const QString key = names.join(u',');
-        auto &statement = inserts[key];
-        if (!statement) {
-            const QString sql = names.isEmpty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quote(source.table))
-                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Quote(source.table), key, marks.join(u','));
-            statement = std::make_unique<Statement>(connection->handle(), sql);
-        }
-        return *statement;
+        return prepared(statements.inserts[key],
+                        names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quote(source.table))
+                                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                              .arg(Quote(source.table), key, marks.join(u',')));
     }
 
     QVariantList dirtyValues() const
@@ -204,13 +292,15 @@ struct Recordset::State {
         WriteTransaction transaction(*connection);
         insert.bindAll(dirtyValues());
         insert.execute();
-        const qint64 rowid = sqlite3_last_insert_rowid(connection->handle());
+        const qint64 added = sqlite3_last_insert_rowid(db());
         transaction.commit();
         mode = EditMode::None;
         pending.clear();
         dirty.clear();
-        rowids.push_back(rowid);
-        index = rowids.size() - 1;
+        members.append(added);
+        allRowidsValid = false;
+        index = members.count() - 1;
+        rowid = added;
         onDeletedRow = false;
         cached = false;
     }
@@ -233,33 +323,26 @@ struct Recordset::State {
             if (dirty[i])
                 assignments << Quote(columns[i].name) + QStringLiteral("=?");
         const QString key = assignments.join(u',');
-        auto &statement = updates[key];
-        if (!statement)
-            statement = std::make_unique<Statement>(
-                connection->handle(),
-                QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Quote(source.table), key, sameRowCondition()));
-        return *statement;
+        return prepared(statements.updates[key],
+                        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Quote(source.table), key, sameRowCondition()));
     }
 
     Statement &deleteStatement()
     {
-        if (!deleteRow)
-            deleteRow = std::make_unique<Statement>(
-                connection->handle(),
-                QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quote(source.table), sameRowCondition()));
-        return *deleteRow;
+        return prepared(statements.deleteRow,
+                        QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quote(source.table), sameRowCondition()));
     }
 
     // Runs a change or delete of the current row read as `values`; refuses
     // with DbError::RowChanged unless exactly that row was written.
     void writeSameRow(Statement &statement, QVariantList leading, const QVariantList &values)
     {
-        leading << rowids[index];
+        leading << rowid;
         leading << values;
         WriteTransaction transaction(*connection);
         statement.bindAll(leading);
         statement.execute();
-        if (sqlite3_changes(connection->handle()) != 1) {
+        if (sqlite3_changes(db()) != 1) {
             cached = false; // show what the row holds now once the pending change is dropped
             ThrowRowChanged();
         }
@@ -280,13 +363,14 @@ struct Recordset::State {
     void deleteCurrentRow()
     {
         if (!cached) {
-            current = read(rowids[index]);
+            current = read(rowid);
             if (current.isEmpty())
                 ThrowRowChanged();
             cached = true;
         }
         writeSameRow(deleteStatement(), {}, current);
-        rowids.erase(rowids.begin() + qsizetype(index));
+        members.removeAt(index);
+        allRowidsValid = false;
         onDeletedRow = true;
         cached = false;
     }
@@ -305,14 +389,14 @@ void Recordset::open(const RecordSource &source, Connection &connection, LockKin
     state->source = source;
     state->lock = lock;
 
+    state->generation = connection.generation();
+
     Statement info(connection.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(Quote(source.table)));
     std::vector<Column> tableColumns;
-    while (info.step()) {
-        const QString type = info.value(2).toString().toUpper();
-        tableColumns.push_back({info.value(1).toString(), type == u"REAL" || type == u"INTEGER" || type == u"NUMERIC"});
-    }
+    while (info.step())
+        tableColumns.push_back({info.value(1).toString(), IsNumericType(info.value(2).toString())});
     if (tableColumns.empty())
-        throw DbError(SQLITE_ERROR, QStringLiteral("no such table: %1").arg(source.table));
+        throw DbError(SQLITE_ERROR, QStringLiteral("no such table: %1").arg(source.table), SQLITE_ERROR);
     if (source.columns.isEmpty()) {
         state->columns = tableColumns;
     } else {
@@ -320,23 +404,40 @@ void Recordset::open(const RecordSource &source, Connection &connection, LockKin
             auto found = std::find_if(tableColumns.begin(), tableColumns.end(),
                                       [&](const Column &c) { return c.name.compare(name, Qt::CaseInsensitive) == 0; });
             if (found == tableColumns.end())
-                throw DbError(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(name));
+                throw DbError(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(name), SQLITE_ERROR);
             state->columns.push_back(*found);
         }
     }
 
-    QString membership = QStringLiteral("SELECT rowid FROM %1").arg(Quote(source.table));
-    if (!source.where.isEmpty())
-        membership += QStringLiteral(" WHERE ") + source.where;
-    membership += QStringLiteral(" ORDER BY rowid");
-    Statement rows(connection.handle(), membership);
-    rows.bindAll(source.parameters);
-    while (rows.step())
-        state->rowids.push_back(rows.int64(0));
-
-    state->selectRow = std::make_unique<Statement>(
-        connection.handle(),
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(state->columnList(), Quote(source.table)));
+    State *s = state.get();
+    if (source.where.isEmpty()) {
+        // The rows present now are those with a rowid up to the largest one;
+        // later additions of others get larger rowids and stay out.
+        Statement extent(connection.handle(),
+                         QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT min(rowid) FROM %1), "
+                                        "(SELECT max(rowid) FROM %1)")
+                             .arg(Quote(source.table)));
+        extent.step();
+        const qint64 count = extent.int64(0);
+        const qint64 low = extent.int64(1) - 1;
+        const qint64 high = extent.int64(2);
+        extent.reset();
+        state->members = Membership(
+            low, high, count,
+            [s](qint64 from, qint64 to, qint64 offset, qint64 limit, bool fromHighEnd) {
+                return s->readRowids(from, to, offset, limit, fromHighEnd);
+            },
+            [s](qint64 from, qint64 to) { return s->countRowids(from, to); });
+    } else {
+        Statement rows(connection.handle(),
+                       QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(Quote(source.table), source.where));
+        rows.bindAll(source.parameters);
+        std::vector<qint64> rowids;
+        while (rows.step())
+            rowids.push_back(rows.int64(0));
+        state->members = Membership(rowids);
+    }
+    state->setPosition(0);
     d = std::move(state);
 }
 
@@ -357,7 +458,7 @@ void Recordset::close()
 
 int Recordset::recordCount() const
 {
-    return int(d->rowids.size());
+    return int(d->members.count());
 }
 
 void Recordset::moveFirst()
@@ -373,9 +474,16 @@ void Recordset::moveNext()
         d->setPosition(d->index); // the row after the deleted one moved up into its place
         return;
     }
-    if (d->index >= d->rowids.size())
+    if (d->index >= d->members.count())
         ThrowNoCurrentRow();
     d->setPosition(d->index + 1);
+}
+
+void Recordset::move(int position)
+{
+    if (position < 0 || position > recordCount())
+        ThrowNoCurrentRow();
+    d->setPosition(position);
 }
 
 bool Recordset::eof() const
@@ -385,7 +493,7 @@ bool Recordset::eof() const
 
 int Recordset::position() const
 {
-    if (d->mode == EditMode::Adding || d->onDeletedRow || d->index >= d->rowids.size())
+    if (d->mode == EditMode::Adding || d->onDeletedRow || d->index >= d->members.count())
         return -1;
     return int(d->index);
 }
@@ -487,7 +595,11 @@ void Recordset::deleteCurrent()
 
 const std::vector<qint64> &Recordset::rowids() const
 {
-    return d->rowids;
+    if (!d->allRowidsValid) {
+        d->allRowids = d->members.all();
+        d->allRowidsValid = true;
+    }
+    return d->allRowids;
 }
 
 QVariantList Recordset::readRow(qint64 rowid) const

@@ -48,6 +48,8 @@ public:
     int recordCount() const;
     void moveFirst();
     void moveNext();
+    // Makes the row at `position` current; recordCount() moves to the end.
+    void move(int position);
     bool eof() const;
     // Position of the current row in the membership, or -1 at end or on a
     // pending addition.

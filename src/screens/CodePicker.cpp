@@ -4,25 +4,17 @@
 #include "platform/Statement.h"
 #include "screens/BoundListModel.h"
 #include "screens/Fields.h"
+#include "screens/RowSource.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
 
 #include <QLineEdit>
 #include <QListView>
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
 const QString Code = QStringLiteral("员工编号");
-
-// When each kept row source was last read: a later bind reads it again only
-// if a commit may have changed the book since (Connection::changeStamp).
-std::unordered_map<const Recordset *, Connection::ChangeStamp> &ReadAt()
-{
-    static std::unordered_map<const Recordset *, Connection::ChangeStamp> stamps;
-    return stamps;
-}
 
 QString Quote(const QString &identifier)
 {
@@ -33,7 +25,9 @@ QString Quote(const QString &identifier)
 
 } // namespace
 
-// The codes of the row source. Searching it (the popup's keyboard search,
+// The codes of the row source's table, read from the list's own picture of
+// the book; the row source's membership is the same rows in the same order
+// (both are brought up to date at every bind). Searching it (the popup's keyboard search,
 // the combo box's own look for a typed text) asks the engine's index for the
 // first matching row instead of reading the list row by row.
 class CodeListModel : public BoundListModel {
@@ -76,7 +70,7 @@ private:
         if (!query.step())
             return -1;
         const qint64 rowid = query.int64(0);
-        // The membership is in rowid order.
+        // The list and the membership are in rowid order.
         const std::vector<qint64> &rowids = list_->rowids();
         const auto found = std::lower_bound(rowids.begin(), rowids.end(), rowid);
         return found != rowids.end() && *found == rowid ? int(found - rowids.begin()) : -1;
@@ -110,18 +104,12 @@ void CodePicker::openList()
 {
     Recordset &list = *settings_.list;
     Connection &book = ModMain::DBConn();
-    if (list.isOpen()) {
-        const auto readAt = ReadAt().find(&list);
-        const bool upToDate = readAt != ReadAt().end() && readAt->second == book.changeStamp();
-        if (settings_.source == CodePickerSettings::Source::ReopenedAtBind || !upToDate)
-            list.close();
-    }
-    if (list.isOpen())
+    if (settings_.source == CodePickerSettings::Source::KeptForTheRun) {
+        OpenRowSource(list, settings_.listTable, book, settings_.listLock);
         return;
-    const Connection::ChangeStamp stamp = book.changeStamp();
-    // The list shows the codes only; the rest of each row is never read.
-    list.open(RecordSource::Query(settings_.listTable, {Code}, {}, {}), book, settings_.listLock);
-    ReadAt()[&list] = stamp;
+    }
+    list.close();
+    list.openTable(settings_.listTable, book, settings_.listLock);
 }
 
 void CodePicker::BindCodeList()

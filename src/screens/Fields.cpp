@@ -90,9 +90,9 @@ QDateTimeEdit *NewTimePicker(QWidget *parent, const QString &name)
 {
     auto *picker = new QDateTimeEdit(parent);
     picker->setObjectName(name);
+    // Without date sections Qt pins the date range to the date held, so the
+    // operator changes the time of day only. Midnight is never shown blank.
     picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    picker->setMinimumDate(NoDate);
-    picker->setSpecialValueText(QStringLiteral(" "));
     return picker;
 }
 
@@ -141,7 +141,7 @@ QVariant FieldValue(const QWidget *field)
     if (auto *combo = qobject_cast<const QComboBox *>(field))
         return combo->currentText();
     if (auto *picker = qobject_cast<const QDateTimeEdit *>(field)) {
-        if (picker->date() == picker->minimumDate() && !picker->specialValueText().isEmpty())
+        if (picker->date() == NoDate)
             return QVariant();
         return ShowsTimeOfDay(picker) ? QVariant(picker->dateTime()) : QVariant(picker->date());
     }

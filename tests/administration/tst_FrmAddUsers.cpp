@@ -1,5 +1,5 @@
-#include "AdminFixtures.h"
 #include "MessageScript.h"
+#include "TaskWindowDriver.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "Typing.h"
@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace TaskWindowDriver;
+
 namespace {
 
 const QString Window = QStringLiteral("FrmAddUsers");
@@ -23,7 +25,7 @@ const QString SixteenCharacters = QStringLiteral("abcdefghijklmnop");
 
 QWidget *OpenAddUsers()
 {
-    return OpenByMenu(QStringLiteral("mnuAdduser"), Window);
+    return OpenTask(QStringLiteral("mnuAdduser"), Window);
 }
 
 void FillIn(QWidget *window, const QString &name, const QString &password, const QString &confirmation)

@@ -1,5 +1,5 @@
-#include "AdminFixtures.h"
 #include "MessageScript.h"
+#include "TaskWindowDriver.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+using namespace TaskWindowDriver;
+
 namespace {
 
 const QString Window = QStringLiteral("FrmModifyPassWord");
@@ -22,7 +24,7 @@ const QString NoSuchUser = QStringLiteral("没有该用户");
 
 QWidget *OpenModifyPassWord()
 {
-    return OpenByMenu(QStringLiteral("mnuModifyPWD"), Window);
+    return OpenTask(QStringLiteral("mnuModifyPWD"), Window);
 }
 
 // The user the presses are about, stored as a legacy plain password or in
@@ -244,7 +246,7 @@ private slots:
     {
         TestDatabase db;
         QWidget *modify = OpenModifyPassWord();
-        QWidget *add = OpenByMenu(QStringLiteral("mnuAdduser"), QStringLiteral("FrmAddUsers"));
+        QWidget *add = OpenTask(QStringLiteral("mnuAdduser"), QStringLiteral("FrmAddUsers"));
         Enter(add, QStringLiteral("TxtUserName"), QStringLiteral("Dora"));
         Enter(add, QStringLiteral("TxtPassWord"), QStringLiteral("d1"));
         Enter(add, QStringLiteral("TxtOkPwd"), QStringLiteral("d1"));

@@ -1,4 +1,4 @@
-#include "../screens/RecordWindow.h"
+#include "RecordWindow.h"
 #include "MessageScript.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"

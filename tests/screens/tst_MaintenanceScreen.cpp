@@ -452,9 +452,8 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("stillEditing");
-        QTest::newRow("move onto a row deleted behind the window")
-            << "DELETE FROM 员工档案 WHERE 员工编号 = 'E2'" << "CmdMove" << DbError::NoCurrentRow
-            << "当前记录不存在或已被删除" << false;
+        QTest::newRow("move after the table is gone")
+            << "DROP TABLE 员工档案" << "CmdMove" << 1 << "no such table: 员工档案" << false;
         QTest::newRow("delete refused by the engine")
             << "CREATE TRIGGER kept BEFORE DELETE ON 员工档案 BEGIN SELECT RAISE(ABORT, '不许删除'); END"
             << "CmdDel" << DbError::ValueRefused << "不许删除" << false;

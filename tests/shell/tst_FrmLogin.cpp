@@ -1,5 +1,5 @@
 #include "MessageScript.h"
-#include "ShellFixtures.h"
+#include "SignIn.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "Windows.h"
@@ -11,7 +11,10 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
+#include <QTest>
 
 namespace {
 

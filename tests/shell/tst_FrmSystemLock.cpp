@@ -1,5 +1,5 @@
 #include "MessageScript.h"
-#include "ShellFixtures.h"
+#include "SignIn.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "Typing.h"
@@ -10,14 +10,19 @@
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
 #include "shell/Passwords.h"
+#include "shell/TaskWindow.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 

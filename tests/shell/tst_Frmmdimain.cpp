@@ -1,5 +1,6 @@
 #include "MessageScript.h"
-#include "ShellFixtures.h"
+#include "ProbeWindow.h"
+#include "SignIn.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "Windows.h"
@@ -8,10 +9,14 @@
 #include "shell/ModMain.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -39,6 +44,22 @@ void OpenProbe(Frmmdimain *window, int *unloads, int *loads)
         ++*loads;
         return new ProbeWindow(unloads);
     });
+}
+
+// A probe task window under a name of its own.
+void OpenNamedProbe(Frmmdimain *window, const QString &name, int *unloads)
+{
+    window->showTask(name, [name, unloads] {
+        auto *probe = new ProbeWindow(unloads);
+        probe->setObjectName(name);
+        return probe;
+    });
+}
+
+QString ActiveChild(Frmmdimain *window)
+{
+    QMdiSubWindow *active = window->mdiArea()->activeSubWindow();
+    return active ? active->widget()->objectName() : QString();
 }
 
 } // namespace
@@ -121,6 +142,37 @@ private slots:
         VERIFY_MESSAGES(script);
         QCOMPARE(unloads, 1);
         QVERIFY(window->mdiArea()->subWindowList().isEmpty());
+    }
+
+    // 关闭窗口 leaves the operator on the window that was active before.
+    void closeReturnsToThePreviousChild_data()
+    {
+        QTest::addColumn<QStringList>("shown"); // in the order they are brought up
+        QTest::addColumn<QStringList>("activeAfterCloses"); // after the first, then the second close
+        QTest::newRow("opened A, B, C") << QStringList{"A", "B", "C"} << QStringList{"B", "A"};
+        QTest::newRow("A brought back to the front") << QStringList{"A", "B", "C", "A"} << QStringList{"C", "B"};
+        QTest::newRow("B brought back, then C") << QStringList{"A", "B", "C", "B", "C"} << QStringList{"B", "A"};
+    }
+    void closeReturnsToThePreviousChild()
+    {
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, activeAfterCloses);
+        TestDatabase db;
+        Frmmdimain *window = SignedInMainWindow(db);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        int unloads = 0;
+        for (const QString &name : shown)
+            OpenNamedProbe(window, name, &unloads);
+        QCOMPARE(ActiveChild(window), shown.last());
+        QStringList active;
+        for (int i = 0; i < 2; ++i) {
+            window->command(QStringLiteral("mnuClose"))->trigger();
+            ProcessDeletes();
+            active << ActiveChild(window);
+        }
+        QCOMPARE(active, activeAfterCloses);
+        QCOMPARE(unloads, 2);
     }
 
     void aTaskWindowExistsOnce()

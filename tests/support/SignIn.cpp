@@ -1,7 +1,11 @@
-#include "ShellFixtures.h"
+#include "SignIn.h"
 
 #include "Typing.h"
 #include "Windows.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 void SignInAs(const QString &userName, const QString &password)
 {

@@ -3,15 +3,10 @@
 // The employee window driven as an operator drives it: opened from the
 // main window's 员工信息 command, buttons clicked, entries typed.
 
+#include "TaskWindowDriver.h"
 #include "TestDatabase.h"
 #include "Typing.h"
-#include "Windows.h"
 
-#include "screens/LockableComboBox.h"
-#include "shell/Frmmdimain.h"
-#include "shell/ModMain.h"
-
-#include <QAction>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,23 +23,18 @@ inline const QDate ClockDate(2026, 12, 22); // TestDatabase's clock
 // The loaded FrmRecord, or null.
 inline QWidget *Window()
 {
-    ProcessDeletes();
-    return ModMain::MainWindow()->findChild<QWidget *>(QStringLiteral("FrmRecord"));
+    return TaskWindowDriver::Task(QStringLiteral("FrmRecord"));
 }
 
 inline QWidget *Open()
 {
-    Frmmdimain *main = ModMain::MainWindow();
-    main->show();
-    main->command(QStringLiteral("mnuAddRecord"))->trigger();
-    return Window();
+    return TaskWindowDriver::OpenTask(QStringLiteral("mnuAddRecord"), QStringLiteral("FrmRecord"));
 }
 
 // Closes the active child window as 关闭窗口 does.
 inline void CloseActive()
 {
-    ModMain::MainWindow()->command(QStringLiteral("mnuClose"))->trigger();
-    ProcessDeletes();
+    TaskWindowDriver::CloseActiveTask();
 }
 
 template <class T = QWidget>

@@ -7,6 +7,7 @@
 #include "Typing.h"
 #include "Windows.h"
 
+#include "platform/Platform.h"
 #include "screens/LockableComboBox.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
@@ -16,11 +17,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
 namespace TaskWindowDriver {
+
+// The day of TestDatabase's clock.
+inline QDate ClockDate()
+{
+    return Today();
+}
 
 // The loaded task window of that name, or null.
 inline QWidget *Task(const QString &window)
@@ -37,6 +45,13 @@ inline QWidget *OpenTask(const QString &command, const QString &window)
     return Task(window);
 }
 
+// Whether the task window of that name is still loaded.
+inline bool TaskLoaded(const QString &window)
+{
+    ProcessDeletes();
+    return ModMain::MainWindow()->taskFrame(window) != nullptr;
+}
+
 // Closes the active child window as 关闭窗口 does.
 inline void CloseActiveTask()
 {
@@ -49,6 +64,31 @@ T *ChildOf(const QString &window, const QString &name)
 {
     QWidget *task = Task(window);
     return task ? task->findChild<T *>(name) : nullptr;
+}
+
+inline QPushButton *ButtonOf(QWidget *window, const QString &name)
+{
+    return window->findChild<QPushButton *>(name);
+}
+
+inline void Click(QWidget *window, const QString &button)
+{
+    QPushButton *target = ButtonOf(window, button);
+    QVERIFY2(target, qPrintable(button));
+    QTest::mouseClick(target, Qt::LeftButton);
+}
+
+// Replaces the text of the window's box, as typing would.
+inline void Enter(QWidget *window, const QString &box, const QString &text)
+{
+    auto *target = window->findChild<QLineEdit *>(box);
+    QVERIFY2(target, qPrintable(box));
+    ReplaceText(target, text);
+}
+
+inline QString TextOf(QWidget *window, const QString &box)
+{
+    return window->findChild<QLineEdit *>(box)->text();
 }
 
 // What a field or label shows; dates as yyyy-MM-dd, times of day as HH:mm:ss.

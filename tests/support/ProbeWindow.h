@@ -3,13 +3,8 @@
 #include "shell/TaskWindow.h"
 
 #include <QCloseEvent>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 
-class FrmLogin;
-
-// A task window that only counts its loads and unloads.
+// A task window that only counts its unloads.
 class ProbeWindow : public TaskWindow {
 public:
     explicit ProbeWindow(int *unloads) : unloads_(unloads) { setObjectName(QStringLiteral("FrmProbe")); }
@@ -30,6 +25,3 @@ protected:
 private:
     int *unloads_;
 };
-
-// Types the two entries into the visible sign-in window and presses 登录.
-void SignInAs(const QString &userName, const QString &password);
