@@ -56,10 +56,10 @@ QVariant ShownForm(const QWidget *field)
     return {};
 }
 
-void RememberStored(QWidget *field, const QVariant &value)
+void RememberStored(QWidget *field, const QVariant &value, const QVariant &shownForm)
 {
     field->setProperty(StoredValueProperty, value);
-    field->setProperty(ShownFormProperty, ShownForm(field));
+    field->setProperty(ShownFormProperty, shownForm);
 }
 
 void ForgetStored(QWidget *field)
@@ -196,11 +196,13 @@ void ShowValue(QWidget *field, const QVariant &value)
             picker->setDate(NoDate);
     }
     // A text field shows "no value" as the empty text and stores it so, as
-    // a blank picker stores no value.
+    // a blank picker stores no value. A text box is compared with the text
+    // put in, not with what it holds now: a window's own rule may already
+    // have replaced it (a worked-out value), and that must be stored.
     if (value.isNull())
         ForgetStored(field);
     else
-        RememberStored(field, value);
+        RememberStored(field, value, qobject_cast<QLineEdit *>(field) ? QVariant(text) : ShownForm(field));
 }
 
 QVariant FieldValue(const QWidget *field)
