@@ -2,10 +2,13 @@
 // and copies a book while the program may be using it.
 //   kelvane-admin create [--database PATH]
 //   kelvane-admin backup [--database PATH] --to FILE
+//   kelvane-admin check [--database PATH]
 
 #include "platform/BookCopy.h"
+#include "platform/BookFile.h"
 #include "platform/DbError.h"
 #include "platform/Platform.h"
+#include "shell/BookCheck.h"
 #include "shell/ModMain.h"
 #include "shell/Passwords.h"
 #include "shell/Schema.h"
@@ -26,7 +29,8 @@ namespace {
 int Usage()
 {
     std::cerr << "usage: kelvane-admin create [--database PATH]\n"
-                 "       kelvane-admin backup [--database PATH] --to FILE\n";
+                 "       kelvane-admin backup [--database PATH] --to FILE\n"
+                 "       kelvane-admin check [--database PATH]\n";
     return 2;
 }
 
@@ -119,6 +123,32 @@ int Backup(const QString &path, const QString &to)
     return 0;
 }
 
+// The book's tables and columns, then the engine's full check of every page
+// and index; all read-only. Exit status 1 when anything is wrong.
+int Check(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        std::cerr << "kelvane-admin: " << qPrintable(path) << " does not exist\n";
+        return 1;
+    }
+    QStringList problems;
+    try {
+        problems = BookFileProblems(path);
+        if (problems.isEmpty())
+            problems = IntegrityProblems(path);
+    } catch (const DbError &error) {
+        problems << QStringLiteral("%1 (%2)").arg(error.text()).arg(error.number());
+    }
+    if (!problems.isEmpty()) {
+        std::cerr << "kelvane-admin: " << qPrintable(path) << " is damaged or not a whole book:\n";
+        for (const QString &problem : problems)
+            std::cerr << "  " << problem.toStdString() << "\n";
+        return 1;
+    }
+    std::cout << qPrintable(path) << ": integrity check ok\n";
+    return 0;
+}
+
 // The options after the command, each a name and a value: --database PATH.
 bool ReadOptions(const QStringList &args, const QStringList &names, QMap<QString, QString> &options)
 {
@@ -146,5 +176,7 @@ int main(int argc, char *argv[])
         return Create(options.value(database, ModMain::DatabasePath()));
     if (command == QLatin1String("backup") && ReadOptions(args.mid(1), {database, to}, options) && options.contains(to))
         return Backup(options.value(database, ModMain::DatabasePath()), options[to]);
+    if (command == QLatin1String("check") && ReadOptions(args.mid(1), {database}, options))
+        return Check(options.value(database, ModMain::DatabasePath()));
     return Usage();
 }

@@ -7,6 +7,7 @@
 #include "screens/LockableComboBox.h"
 #include "screens/RowSource.h"
 #include "shell/ModMain.h"
+#include "shell/Schema.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -17,13 +18,14 @@
 
 namespace {
 
+const QString Table = QStringLiteral("员工档案");
 const QString Shift = QStringLiteral("排班");
 constexpr int RowStep = 360;
 
 MaintenanceSettings RecordSettings()
 {
     MaintenanceSettings settings;
-    settings.table = QStringLiteral("员工档案");
+    settings.table = Table;
     settings.recordset = &ModMain::Rs().Record;
     settings.lock = LockKind::Optimistic;
     settings.atLoad = MaintenanceSettings::AtLoad::OpenIfClosed;
@@ -178,10 +180,11 @@ void FrmRecord::LockFields()
 void FrmRecord::SaveFields()
 {
     Recordset &rs = recordset();
-    for (int position = 0; position <= 24; ++position)
+    static const int notes = ColumnPosition(Table, QStringLiteral("其它备注"));
+    for (int position = 0; position < notes; ++position)
         rs.setField(position, FieldValue(byPosition_[position]));
     rs.setField(Shift, FieldValue(comPb));
-    rs.setField(25, FieldValue(TxtBeiZhu));
+    rs.setField(notes, FieldValue(TxtBeiZhu));
 }
 
 bool FrmRecord::CheckFields()

@@ -202,6 +202,11 @@ void GridSource::release()
     }
 }
 
+const QString &GridSource::table() const
+{
+    return d->table;
+}
+
 int GridSource::rowCount() const
 {
     return d->count;

@@ -51,6 +51,7 @@ public:
     // Lets go of the picture until the next refresh, so checkpoints pass it.
     void release();
 
+    const QString &table() const;
     int rowCount() const;
     int columnCount() const;
     const QString &columnName(int column) const;

@@ -1,9 +1,11 @@
 #include "screens/RecordGrid.h"
 
 #include "platform/DbError.h"
+#include "screens/GridExport.h"
 #include "screens/GridSource.h"
 #include "screens/RecordListModel.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <algorithm>
 
@@ -34,7 +36,7 @@ void RecordGrid::refreshTable(const Connection &book, const QString &table)
 
 bool RecordGrid::refreshIfChanged()
 {
-    if (!model_->refreshIfChanged())
+    if (exporting_ || !model_->refreshIfChanged())
         return false;
     readRowsInView();
     return true;
@@ -52,6 +54,16 @@ void RecordGrid::readRowsInView()
     const int first = std::max(rowAt(0), 0);
     const int last = rowAt(viewport()->height() - 1);
     model_->readRows(first, last >= 0 ? last : first + RowCache::ChunkRows - 1);
+}
+
+void RecordGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    GridSource *source = model_->source();
+    if (!source)
+        return;
+    exporting_ = true;
+    GridExport::ShowMenu(this, *source, event->globalPos());
+    exporting_ = false;
 }
 
 void RecordGrid::showEvent(QShowEvent *event)

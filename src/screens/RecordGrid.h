@@ -31,6 +31,8 @@ public:
     int chunksHeld() const;
 
 protected:
+    // Right click or the context-menu key: the export commands.
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -38,4 +40,5 @@ private:
     void readRowsInView();
 
     RecordListModel *model_;
+    bool exporting_ = false; // an export reads the picture: no refresh replaces it meanwhile
 };

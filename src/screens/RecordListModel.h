@@ -19,6 +19,7 @@ public:
     // then empty.
     void show(std::unique_ptr<GridSource> source);
     bool hasSource() const { return source_ != nullptr; }
+    GridSource *source() const { return source_.get(); }
     // Shows the rows anew when the book changed since the last refresh and
     // returns true; the view keeps its place. Throws DbError.
     bool refreshIfChanged();

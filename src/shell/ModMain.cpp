@@ -3,6 +3,7 @@
 #include "platform/DbError.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
+#include "shell/BookCheck.h"
 #include "shell/FailureMessage.h"
 #include "shell/FrmLogin.h"
 #include "shell/Frmmdimain.h"
@@ -51,8 +52,17 @@ Connection &DBConn()
 
 bool Main()
 {
+    const QString path = DatabasePath();
     try {
-        DBConn().open(DatabasePath());
+        // Nothing may touch a file that is not a whole book, not even the
+        // switch to the log journal that opening makes.
+        const QStringList problems = BookFileProblems(path);
+        if (!problems.isEmpty()) {
+            ShowMessage(BookRefusalText(path, problems), QStringLiteral("Kelvane"), MessageIcon::Error);
+            EndProgram(1);
+            return false;
+        }
+        DBConn().open(path);
     } catch (const DbError &error) {
         ShowMessage(FailureText(error), QStringLiteral("Kelvane"), MessageIcon::Error);
         EndProgram(1);

@@ -24,9 +24,11 @@ QString SignInPasswordPrefill();
 
 Connection &DBConn();
 
-// Opens DBConn and shows the sign-in window. A file that is missing,
-// unreadable or not a database shows the engine's number and text, then
-// ends the program with a non-zero status. Returns whether it went on.
+// Checks the book file, opens DBConn and shows the sign-in window. A file
+// that is not a whole book (BookFileProblems) is told with its problems and
+// left byte for byte as it was; one the engine cannot read shows the
+// engine's number and text. Either ends the program with a non-zero status.
+// Returns whether it went on.
 bool Main();
 
 // Runs one fixed query over a connection of its own, which lives as long as

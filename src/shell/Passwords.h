@@ -15,7 +15,6 @@ class SecretFingerprint {
 public:
     void set(const QString &secret);
     bool matches(const QString &typed) const;
-    bool isEmpty() const { return digest_.isEmpty(); }
 
 private:
     QByteArray digest_;

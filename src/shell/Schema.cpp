@@ -1,6 +1,7 @@
 #include "shell/Schema.h"
 
 #include "platform/Connection.h"
+#include "platform/SqliteSchema.h"
 #include "platform/Statement.h"
 
 namespace {
@@ -15,24 +16,6 @@ ColumnSpec Req(const QString &name, K kind = K::Text)
 ColumnSpec Col(const QString &name, K kind = K::Text)
 {
     return ColumnSpec{name, kind, false, false, false};
-}
-
-QString Quote(const QString &identifier)
-{
-    return u'"' + QString(identifier).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
-QString ColumnDefinition(const ColumnSpec &column)
-{
-    const QString name = Quote(column.name);
-    QString sql = name + (column.kind == K::Number ? QStringLiteral(" REAL") : QStringLiteral(" TEXT"));
-    if (column.ignoreCase)
-        sql += QStringLiteral(" COLLATE NOCASE");
-    if (column.required)
-        sql += QStringLiteral(" NOT NULL CHECK(%1 <> '')").arg(name);
-    if (column.unique)
-        sql += QStringLiteral(" UNIQUE");
-    return sql;
 }
 
 } // namespace
@@ -143,21 +126,18 @@ const std::vector<TableSpec> &BookTables()
 void CreateSchema(Connection &connection)
 {
     WriteTransaction transaction(connection);
-    for (const TableSpec &table : BookTables()) {
-        QStringList columns;
-        for (const ColumnSpec &column : table.columns)
-            columns << ColumnDefinition(column);
-        connection.execute(QStringLiteral("CREATE TABLE %1 (%2) STRICT").arg(Quote(table.name), columns.join(u',')));
-        for (const QStringList &index : table.indexes) {
-            QStringList quoted;
-            for (const QString &column : index)
-                quoted << Quote(column);
-            connection.execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                                   .arg(Quote(table.name + u'_' + index.join(u'_')), Quote(table.name),
-                                        quoted.join(u',')));
-        }
-    }
+    for (const TableSpec &table : BookTables())
+        for (const QString &statement : SqliteCreateStatements(table))
+            connection.execute(statement);
     transaction.commit();
+}
+
+int ColumnPosition(const QString &table, const QString &column)
+{
+    for (const TableSpec &spec : BookTables())
+        if (spec.name == table)
+            return spec.columnPosition(column);
+    return -1;
 }
 
 void InsertUser(Connection &connection, const QString &name, const QString &storedPassword, const QString &rights)

@@ -1,30 +1,19 @@
 #pragma once
 
+#include "platform/TableDeclaration.h"
+
 #include <QString>
-#include <QStringList>
 #include <vector>
 
 class Connection;
 
 // The eight tables of the book, declared once: the database tool creates
 // them from this and the tests build their fresh databases from it too.
-enum class ColumnKind { Text, LongText, Date, DateTime, Number };
-
-struct ColumnSpec {
-    QString name;
-    ColumnKind kind = ColumnKind::Text;
-    bool required = false;
-    bool unique = false;
-    bool ignoreCase = false; // compared and kept unique without regard to letter case
-};
-
-struct TableSpec {
-    QString name;
-    std::vector<ColumnSpec> columns;
-    std::vector<QStringList> indexes; // columns the pickers and queries look up
-};
-
 const std::vector<TableSpec> &BookTables();
+
+// The position of a column in one of the book's tables, or -1 when the table
+// declares no such column.
+int ColumnPosition(const QString &table, const QString &column);
 
 // Creates every table and index in one transaction.
 void CreateSchema(Connection &connection);

@@ -54,18 +54,6 @@ const TabUnderTest &Tab(int index)
     return tabs[index];
 }
 
-// One row per tab of the family, or one per tab and case.
-void TabRows(const char *caseName = nullptr)
-{
-    for (int index : {0, 1}) {
-        const char *tab = index == 0 ? "departments" : "job titles";
-        if (caseName)
-            QTest::addRow("%s, %s", tab, caseName) << index;
-        else
-            QTest::addRow("%s", tab) << index;
-    }
-}
-
 void StoreNames(TestDatabase &db, const TabUnderTest &tab, const QStringList &names)
 {
     for (const QString &name : names)
@@ -127,9 +115,17 @@ void DeleteQuestion(MessageScript &script, MessageAnswer answer)
 
 } // namespace
 
+// Every test runs once per tab of the family.
 class TestFrmDeptManage : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("departments") << 0;
+        QTest::newRow("job titles") << 1;
+    }
+
     void windowAsDesigned()
     {
         TestDatabase db;
@@ -145,14 +141,9 @@ private slots:
         QCOMPARE(tabs->currentIndex(), 0);
     }
 
-    void tabAsDesigned_data()
-    {
-        QTest::addColumn<int>("tab");
-        TabRows();
-    }
     void tabAsDesigned()
     {
-        QFETCH(int, tab);
+        QFETCH_GLOBAL(int, tab);
         const TabUnderTest &t = Tab(tab);
         TestDatabase db;
         StoreNames(db, t, {QStringLiteral("甲")});
@@ -173,14 +164,9 @@ private slots:
         QVERIFY(Browsing(window, t));
     }
 
-    void moveWrapsAround_data()
-    {
-        QTest::addColumn<int>("tab");
-        TabRows();
-    }
     void moveWrapsAround()
     {
-        QFETCH(int, tab);
+        QFETCH_GLOBAL(int, tab);
         const TabUnderTest &t = Tab(tab);
         TestDatabase db;
         StoreNames(db, t, {"一", "二", "三"});
@@ -195,14 +181,9 @@ private slots:
         QCOMPARE(shown, (QStringList{"一", "二", "三", "一"}));
     }
 
-    void addSavesAfterEmptyNameRefusal_data()
-    {
-        QTest::addColumn<int>("tab");
-        TabRows();
-    }
     void addSavesAfterEmptyNameRefusal()
     {
-        QFETCH(int, tab);
+        QFETCH_GLOBAL(int, tab);
         const TabUnderTest &t = Tab(tab);
         TestDatabase db;
         StoreNames(db, t, {"一"});
@@ -233,14 +214,9 @@ private slots:
         QCOMPARE(Shown(window, t), QStringLiteral("一"));
     }
 
-    void editRenamesCurrentRow_data()
-    {
-        QTest::addColumn<int>("tab");
-        TabRows();
-    }
     void editRenamesCurrentRow()
     {
-        QFETCH(int, tab);
+        QFETCH_GLOBAL(int, tab);
         const TabUnderTest &t = Tab(tab);
         TestDatabase db;
         StoreNames(db, t, {"一", "二"});
@@ -264,22 +240,18 @@ private slots:
 
     void deleteStepsOn_data()
     {
-        QTest::addColumn<int>("tab");
         QTest::addColumn<int>("moves"); // presses of 移动 before 删除
         QTest::addColumn<MessageAnswer>("answer");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("remaining");
         const QStringList all{"一", "二", "三"};
-        for (int index : {0, 1}) {
-            const char *tab = index == 0 ? "departments" : "job titles";
-            QTest::addRow("%s, middle row", tab) << index << 1 << MessageAnswer::Yes << "三" << QStringList{"一", "三"};
-            QTest::addRow("%s, final row", tab) << index << 2 << MessageAnswer::Yes << "一" << QStringList{"一", "二"};
-            QTest::addRow("%s, answered No", tab) << index << 1 << MessageAnswer::No << "二" << all;
-        }
+        QTest::newRow("middle row") << 1 << MessageAnswer::Yes << "三" << QStringList{"一", "三"};
+        QTest::newRow("final row") << 2 << MessageAnswer::Yes << "一" << QStringList{"一", "二"};
+        QTest::newRow("answered No") << 1 << MessageAnswer::No << "二" << all;
     }
     void deleteStepsOn()
     {
-        QFETCH(int, tab);
+        QFETCH_GLOBAL(int, tab);
         QFETCH(int, moves);
         QFETCH(MessageAnswer, answer);
         QFETCH(QString, shown);
@@ -300,14 +272,9 @@ private slots:
         QCOMPARE(Shown(window, t), remaining.at((remaining.indexOf(shown) + 1) % remaining.size()));
     }
 
-    void lastRowCannotGo_data()
-    {
-        QTest::addColumn<int>("tab");
-        TabRows();
-    }
     void lastRowCannotGo()
     {
-        QFETCH(int, tab);
+        QFETCH_GLOBAL(int, tab);
         const TabUnderTest &t = Tab(tab);
         TestDatabase db;
         StoreNames(db, t, {"一", "二"});
@@ -326,22 +293,17 @@ private slots:
 
     void closingWhileEditingStoresNothing_data()
     {
-        QTest::addColumn<int>("tab");
-        QTest::addColumn<QString>("pressed");    // 添加 or 编辑
-        QTest::addColumn<QString>("typed");      // then saved if blank, to leave a pending change
-        QTest::addColumn<bool>("byOtherTab");    // closed by the other tab's close button, else 关闭窗口
-        for (int index : {0, 1}) {
-            const TabUnderTest &t = Tab(index);
-            const char *tab = index == 0 ? "departments" : "job titles";
-            QTest::addRow("%s, addition, other tab's close", tab) << index << t.add << "新名" << true;
-            QTest::addRow("%s, refused addition, 关闭窗口", tab) << index << t.add << " " << false;
-            QTest::addRow("%s, refused change, 关闭窗口", tab) << index << t.edit << "" << false;
-        }
+        QTest::addColumn<bool>("adding");     // 添加, else 编辑
+        QTest::addColumn<QString>("typed");   // then saved if blank, to leave a pending change
+        QTest::addColumn<bool>("byOtherTab"); // closed by the other tab's close button, else 关闭窗口
+        QTest::newRow("addition, other tab's close") << true << "新名" << true;
+        QTest::newRow("refused addition, 关闭窗口") << true << " " << false;
+        QTest::newRow("refused change, 关闭窗口") << false << "" << false;
     }
     void closingWhileEditingStoresNothing()
     {
-        QFETCH(int, tab);
-        QFETCH(QString, pressed);
+        QFETCH_GLOBAL(int, tab);
+        QFETCH(bool, adding);
         QFETCH(QString, typed);
         QFETCH(bool, byOtherTab);
         const TabUnderTest &t = Tab(tab);
@@ -350,7 +312,7 @@ private slots:
         QWidget *window = OpenOnTab(t);
         MessageScript script;
         Click(window, t.move);
-        Click(window, pressed);
+        Click(window, adding ? t.add : t.edit);
         Enter(window, t.box, typed);
         if (typed.trimmed().isEmpty()) {
             Refused(script, t.saveRefused);
@@ -372,14 +334,9 @@ private slots:
         QVERIFY(Browsing(window, t));
     }
 
-    void reopeningShowsRowLeftCurrent_data()
-    {
-        QTest::addColumn<int>("tab");
-        TabRows();
-    }
     void reopeningShowsRowLeftCurrent()
     {
-        QFETCH(int, tab);
+        QFETCH_GLOBAL(int, tab);
         const TabUnderTest &t = Tab(tab);
         const TabUnderTest &other = Tab(1 - tab);
         TestDatabase db;
@@ -401,14 +358,9 @@ private slots:
     }
 
     // On an empty list 编辑, 删除 and 移动 do nothing; 添加 and 保存 work.
-    void emptyList_data()
-    {
-        QTest::addColumn<int>("tab");
-        TabRows();
-    }
     void emptyList()
     {
-        QFETCH(int, tab);
+        QFETCH_GLOBAL(int, tab);
         const TabUnderTest &t = Tab(tab);
         TestDatabase db;
         QWidget *window = OpenOnTab(t);
@@ -432,14 +384,9 @@ private slots:
         QCOMPARE(Shown(window, t), QStringLiteral("首个"));
     }
 
-    void missingTableIsReported_data()
-    {
-        QTest::addColumn<int>("tab");
-        TabRows();
-    }
     void missingTableIsReported()
     {
-        QFETCH(int, tab);
+        QFETCH_GLOBAL(int, tab);
         const TabUnderTest &t = Tab(tab);
         TestDatabase db;
         db.execute(QStringLiteral("DROP TABLE %1").arg(t.table));

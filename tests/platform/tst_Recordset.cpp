@@ -1,3 +1,4 @@
+#include "DbErrors.h"
 #include "MessageScript.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
@@ -51,7 +52,7 @@ private slots:
         QCOMPARE(rs.eof(), rows.isEmpty());
         QCOMPARE(Walk(rs), rows);
         QVERIFY(rs.eof());
-        QVERIFY_THROWS_EXCEPTION(DbError, rs.moveNext());
+        VERIFY_DB_ERROR(rs.moveNext(), DbError::NoCurrentRow);
     }
 
     void addThenCancelLeavesNothing()
@@ -105,7 +106,7 @@ private slots:
         for (int i = 0; i < deleteAt; ++i)
             rs.moveNext();
         rs.deleteCurrent();
-        QVERIFY_THROWS_EXCEPTION(DbError, rs.field(0));
+        VERIFY_DB_ERROR(rs.field(0), DbError::NoCurrentRow);
         rs.moveNext();
         QCOMPARE(rs.eof(), afterMove.isEmpty());
         if (!afterMove.isEmpty())
@@ -257,9 +258,9 @@ private slots:
         AddDepartments(db, {QStringLiteral("A")});
         Recordset rs;
         rs.openTable(Departments, ModMain::DBConn(), LockKind::ReadOnly);
-        QVERIFY_THROWS_EXCEPTION(DbError, rs.addNew());
-        QVERIFY_THROWS_EXCEPTION(DbError, rs.setField(0, QStringLiteral("B")));
-        QVERIFY_THROWS_EXCEPTION(DbError, rs.deleteCurrent());
+        VERIFY_DB_ERROR(rs.addNew(), DbError::NotAllowed);
+        VERIFY_DB_ERROR(rs.setField(0, QStringLiteral("B")), DbError::NotAllowed);
+        VERIFY_DB_ERROR(rs.deleteCurrent(), DbError::NotAllowed);
         QCOMPARE(db.scalar(QStringLiteral("SELECT 部门名称 FROM 部门管理")).toString(), QStringLiteral("A"));
     }
 };

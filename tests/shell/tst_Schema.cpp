@@ -4,10 +4,12 @@
 #include "platform/DbError.h"
 #include "shell/ModMain.h"
 #include "shell/Passwords.h"
+#include "shell/Schema.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 class TestSchema : public QObject {
     Q_OBJECT
@@ -46,31 +48,67 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")).toInt(), 8);
     }
 
+    // Each rule refuses with the number the windows test and the engine's
+    // own code for that rule, so a refusal for another reason fails here.
     void rulesRefuse_data()
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("insert");
+        QTest::addColumn<int>("engineCode");
         QTest::newRow("user name in another letter case")
-            << "INSERT INTO 管理用户 VALUES ('Admin', 'x', 'Guest')" << "INSERT INTO 管理用户 VALUES ('ADMIN', 'y', 'Guest')";
-        QTest::newRow("empty user password") << "" << "INSERT INTO 管理用户 VALUES ('a', '', 'Guest')";
-        QTest::newRow("empty department") << "" << "INSERT INTO 部门管理 VALUES ('')";
-        QTest::newRow("missing job title") << "" << "INSERT INTO 员工职务 VALUES (NULL)";
+            << "INSERT INTO 管理用户 VALUES ('Admin', 'x', 'Guest')" << "INSERT INTO 管理用户 VALUES ('ADMIN', 'y', 'Guest')"
+            << SQLITE_CONSTRAINT_UNIQUE;
+        QTest::newRow("empty user password") << "" << "INSERT INTO 管理用户 VALUES ('a', '', 'Guest')"
+                                             << SQLITE_CONSTRAINT_CHECK;
+        QTest::newRow("empty department") << "" << "INSERT INTO 部门管理 VALUES ('')" << SQLITE_CONSTRAINT_CHECK;
+        QTest::newRow("missing job title") << "" << "INSERT INTO 员工职务 VALUES (NULL)" << SQLITE_CONSTRAINT_NOTNULL;
         QTest::newRow("repeated employee code")
             << "INSERT INTO 员工档案 (员工编号,性别,婚姻状况,所在部门,职称) VALUES ('E1','男','已婚','A','B')"
-            << "INSERT INTO 员工档案 (员工编号,性别,婚姻状况,所在部门,职称) VALUES ('E1','女','未婚','A','B')";
+            << "INSERT INTO 员工档案 (员工编号,性别,婚姻状况,所在部门,职称) VALUES ('E1','女','未婚','A','B')"
+            << SQLITE_CONSTRAINT_UNIQUE;
         QTest::newRow("employee without sex")
-            << "" << "INSERT INTO 员工档案 (员工编号,性别,婚姻状况,所在部门,职称) VALUES ('E1','','已婚','A','B')";
-        QTest::newRow("pay without code") << "" << "INSERT INTO 员工工资 (员工编号, 底薪) VALUES ('', 1)";
-        QTest::newRow("text in a numeric column") << "" << "INSERT INTO 员工工资 (员工编号, 底薪) VALUES ('E1', 'abc')";
+            << "" << "INSERT INTO 员工档案 (员工编号,性别,婚姻状况,所在部门,职称) VALUES ('E1','','已婚','A','B')"
+            << SQLITE_CONSTRAINT_CHECK;
+        QTest::newRow("pay without code") << "" << "INSERT INTO 员工工资 (员工编号, 底薪) VALUES ('', 1)"
+                                          << SQLITE_CONSTRAINT_CHECK;
+        QTest::newRow("text in a numeric column") << "" << "INSERT INTO 员工工资 (员工编号, 底薪) VALUES ('E1', 'abc')"
+                                                  << SQLITE_CONSTRAINT_DATATYPE;
     }
     void rulesRefuse()
     {
         QFETCH(QString, setup);
         QFETCH(QString, insert);
+        QFETCH(int, engineCode);
         TestDatabase db;
         if (!setup.isEmpty())
             db.execute(setup);
-        QVERIFY_THROWS_EXCEPTION(DbError, db.execute(insert));
+        try {
+            db.execute(insert);
+            QFAIL("the insert was stored");
+        } catch (const DbError &error) {
+            QCOMPARE(error.number(), DbError::ValueRefused);
+            QCOMPARE(error.engineCode(), engineCode);
+        }
+    }
+
+    void columnPositionsByName_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("position");
+        QTest::newRow("first column") << "员工档案" << "员工编号" << 0;
+        QTest::newRow("notes") << "员工档案" << "其它备注" << 25;
+        QTest::newRow("last column") << "员工档案" << "排班" << 26;
+        QTest::newRow("same name in another table") << "员工评价" << "其它备注" << 10;
+        QTest::newRow("no such column") << "员工档案" << "工资" << -1;
+        QTest::newRow("no such table") << "员工" << "员工编号" << -1;
+    }
+    void columnPositionsByName()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(int, position);
+        QCOMPARE(ColumnPosition(table, column), position);
     }
 
     void toolCreatesABook()

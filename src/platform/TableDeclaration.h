@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// A table as the program declares it, in no engine's terms: each engine's
+// schema code turns it into that engine's statements.
+enum class ColumnKind { Text, LongText, Date, DateTime, Number };
+
+struct ColumnSpec {
+    QString name;
+    ColumnKind kind = ColumnKind::Text;
+    bool required = false;   // neither missing nor the empty text
+    bool unique = false;
+    bool ignoreCase = false; // compared and kept unique without regard to letter case
+};
+
+struct TableSpec {
+    QString name;
+    std::vector<ColumnSpec> columns;
+    std::vector<QStringList> indexes; // columns the pickers and queries look up
+
+    // The column's position in the table, or -1 when it has none of that name.
+    int columnPosition(const QString &column) const;
+};

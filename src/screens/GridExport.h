@@ -1,0 +1,22 @@
+#pragma once
+
+class GridSource;
+class QPoint;
+class QWidget;
+
+// The context menu of every grid: "导出为 Excel 文件…" and "导出为 CSV 文件…".
+// An export holds the rows and columns the grid shows at that moment, as
+// they stood at its last refresh or query, headed by the column names. The
+// file dialog proposes the window's caption and today's date as the name; a
+// long export shows a progress dialog that cancels it.
+namespace GridExport {
+
+// Shows the menu at a place on the screen; what the operator picks runs
+// before it returns.
+void ShowMenu(QWidget *grid, GridSource &source, const QPoint &globalPlace);
+
+enum class Format { Excel, Csv };
+// The export behind one of the menu's commands.
+void Export(QWidget *grid, GridSource &source, Format format);
+
+} // namespace GridExport

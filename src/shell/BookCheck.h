@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The start-up check of the book file, made before anything is written to
+// it: the file must be a whole database holding the eight tables with their
+// columns by name and in order (more tables, or columns after the last, are
+// let be). Returns one Chinese line per problem found; empty when the file
+// is a book. Throws DbError when the engine cannot read the file at all.
+QStringList BookFileProblems(const QString &path);
+
+// The message that refuses such a file, naming the file and its problems.
+QString BookRefusalText(const QString &path, const QStringList &problems);
