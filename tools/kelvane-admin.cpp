@@ -1,8 +1,10 @@
 // The database tool: creates a new, empty book with its first administrator,
-// and copies a book while the program may be using it.
+// copies a book while the program may be using it, checks one, and puts a
+// copy back in the book's place.
 //   kelvane-admin create [--database PATH]
 //   kelvane-admin backup [--database PATH] --to FILE
 //   kelvane-admin check [--database PATH]
+//   kelvane-admin restore --from FILE [--database PATH]
 
 #include "platform/BookCopy.h"
 #include "platform/BookFile.h"
@@ -15,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QMap>
 #include <QTextStream>
@@ -30,7 +33,8 @@ int Usage()
 {
     std::cerr << "usage: kelvane-admin create [--database PATH]\n"
                  "       kelvane-admin backup [--database PATH] --to FILE\n"
-                 "       kelvane-admin check [--database PATH]\n";
+                 "       kelvane-admin check [--database PATH]\n"
+                 "       kelvane-admin restore --from FILE [--database PATH]\n";
     return 2;
 }
 
@@ -124,28 +128,96 @@ int Backup(const QString &path, const QString &to)
 }
 
 // The book's tables and columns, then the engine's full check of every page
-// and index; all read-only. Exit status 1 when anything is wrong.
+// and index; all read-only. Empty when the file is a whole, sound book.
+QStringList WholeBookProblems(const QString &path)
+{
+    try {
+        const QStringList problems = BookFileProblems(path);
+        return problems.isEmpty() ? IntegrityProblems(path) : problems;
+    } catch (const DbError &error) {
+        return {QStringLiteral("%1 (%2)").arg(error.text()).arg(error.number())};
+    }
+}
+
+void TellProblems(const QString &path, const QStringList &problems)
+{
+    std::cerr << "kelvane-admin: " << qPrintable(path) << " is damaged or not a whole book:\n";
+    for (const QString &problem : problems)
+        std::cerr << "  " << problem.toStdString() << "\n";
+}
+
+// Exit status 1 when anything is wrong.
 int Check(const QString &path)
 {
     if (!QFileInfo::exists(path)) {
         std::cerr << "kelvane-admin: " << qPrintable(path) << " does not exist\n";
         return 1;
     }
-    QStringList problems;
-    try {
-        problems = BookFileProblems(path);
-        if (problems.isEmpty())
-            problems = IntegrityProblems(path);
-    } catch (const DbError &error) {
-        problems << QStringLiteral("%1 (%2)").arg(error.text()).arg(error.number());
-    }
+    const QStringList problems = WholeBookProblems(path);
     if (!problems.isEmpty()) {
-        std::cerr << "kelvane-admin: " << qPrintable(path) << " is damaged or not a whole book:\n";
-        for (const QString &problem : problems)
-            std::cerr << "  " << problem.toStdString() << "\n";
+        TellProblems(path, problems);
         return 1;
     }
     std::cout << qPrintable(path) << ": integrity check ok\n";
+    return 0;
+}
+
+// Moves a file with its log and index beside it to another name; the engine
+// finds them there again when that file is opened.
+bool MoveBook(const QString &from, const QString &to)
+{
+    if (!QFile::rename(from, to))
+        return false;
+    for (const QString &side : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(from + side))
+            QFile::rename(from + side, to + side);
+    }
+    return true;
+}
+
+// Puts a copy of `from` in the book's place, keeping the book it replaces
+// beside it under a dated name.
+int Restore(const QString &from, const QString &path)
+{
+    if (!QFileInfo::exists(from)) {
+        std::cerr << "kelvane-admin: " << qPrintable(from) << " does not exist\n";
+        return 1;
+    }
+    const QStringList problems = WholeBookProblems(from);
+    if (!problems.isEmpty()) {
+        TellProblems(from, problems);
+        std::cerr << "kelvane-admin: nothing was restored\n";
+        return 1;
+    }
+    if (BookInUse(path)) {
+        std::cerr << "kelvane-admin: " << qPrintable(path)
+                  << " is open in a program; close every copy of the program and try again. Nothing was restored\n";
+        return 1;
+    }
+    QString kept;
+    if (QFileInfo::exists(path)) {
+        const QFileInfo book(path);
+        kept = book.dir().filePath(QStringLiteral("%1-replaced-%2.%3")
+                                       .arg(book.completeBaseName(),
+                                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")),
+                                            book.suffix()));
+        if (!MoveBook(path, kept)) {
+            std::cerr << "kelvane-admin: cannot move " << qPrintable(path) << " aside; nothing was restored\n";
+            return 1;
+        }
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    try {
+        CopyBook(from, path);
+    } catch (const DbError &error) {
+        std::cerr << "kelvane-admin: " << qPrintable(error.text()) << " (" << error.number() << ")\n";
+        if (!kept.isEmpty() && MoveBook(kept, path))
+            std::cerr << "kelvane-admin: the book is back as it was; nothing was restored\n";
+        return 1;
+    }
+    if (!kept.isEmpty())
+        std::cout << "kept the replaced book as " << qPrintable(kept) << "\n";
+    std::cout << "restored " << qPrintable(path) << " from " << qPrintable(from) << " (integrity check: ok)\n";
     return 0;
 }
 
@@ -176,6 +248,10 @@ int main(int argc, char *argv[])
         return Create(options.value(database, ModMain::DatabasePath()));
     if (command == QLatin1String("backup") && ReadOptions(args.mid(1), {database, to}, options) && options.contains(to))
         return Backup(options.value(database, ModMain::DatabasePath()), options[to]);
+    const QString sourceFile = QStringLiteral("--from");
+    if (command == QLatin1String("restore") && ReadOptions(args.mid(1), {database, sourceFile}, options)
+        && options.contains(sourceFile))
+        return Restore(options[sourceFile], options.value(database, ModMain::DatabasePath()));
     if (command == QLatin1String("check") && ReadOptions(args.mid(1), {database}, options))
         return Check(options.value(database, ModMain::DatabasePath()));
     return Usage();

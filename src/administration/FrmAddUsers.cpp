@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "screens/Fields.h"
 #include "screens/LockableComboBox.h"
+#include "shell/EntryControls.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
 #include "shell/Passwords.h"
@@ -18,34 +19,6 @@ namespace {
 
 const int LongestEntry = 15;
 
-QLabel *EntryLabel(QWidget *panel, const char *name, const QString &caption, int top)
-{
-    auto *label = new QLabel(caption, panel);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(Twips(240), Twips(top), Twips(1215), Twips(270));
-    return label;
-}
-
-QLineEdit *EntryBox(QWidget *panel, const char *name, int top, int maxLength, bool secret)
-{
-    auto *box = new QLineEdit(panel);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(Twips(1440), Twips(top), Twips(2175), Twips(270));
-    box->setMaxLength(maxLength);
-    if (secret)
-        box->setEchoMode(QLineEdit::Password);
-    return box;
-}
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &caption, int left)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(Twips(left), Twips(2520), Twips(1455), Twips(375));
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 FrmAddUsers::FrmAddUsers()
@@ -57,25 +30,26 @@ FrmAddUsers::FrmAddUsers()
     PicAddUser->setGeometry(Twips(240), Twips(120), Twips(4095), Twips(2175));
 
     const QString passwordTip = QStringLiteral("用户密码字符长度不能超过15");
-    LblUserName = EntryLabel(PicAddUser, "LblUserName", QStringLiteral("用户名称："), 240);
-    TxtUserName = EntryBox(PicAddUser, "TxtUserName", 240, 15, false);
+    const EntryColumns columns{.labelLeft = 240, .labelWidth = 1215, .boxLeft = 1440, .boxWidth = 2175};
+    LblUserName = columns.label(PicAddUser, QStringLiteral("LblUserName"), QStringLiteral("用户名称："), 240);
+    TxtUserName = columns.box(PicAddUser, QStringLiteral("TxtUserName"), 15, 240);
     TxtUserName->setToolTip(QStringLiteral("用户名称字符长度不能超过15"));
-    LblPassWord = EntryLabel(PicAddUser, "LblPassWord", QStringLiteral("用户密码："), 720);
+    LblPassWord = columns.label(PicAddUser, QStringLiteral("LblPassWord"), QStringLiteral("用户密码："), 720);
     LblPassWord->setToolTip(passwordTip);
-    TxtPassWord = EntryBox(PicAddUser, "TxtPassWord", 720, 10, true);
+    TxtPassWord = columns.passwordBox(PicAddUser, QStringLiteral("TxtPassWord"), 10, 720);
     TxtPassWord->setToolTip(passwordTip);
-    LblOkPwd = EntryLabel(PicAddUser, "LblOkPwd", QStringLiteral("确认密码："), 1200);
-    TxtOkPwd = EntryBox(PicAddUser, "TxtOkPwd", 1200, 10, true);
+    LblOkPwd = columns.label(PicAddUser, QStringLiteral("LblOkPwd"), QStringLiteral("确认密码："), 1200);
+    TxtOkPwd = columns.passwordBox(PicAddUser, QStringLiteral("TxtOkPwd"), 10, 1200);
     TxtOkPwd->setToolTip(passwordTip);
-    LblPopedom = EntryLabel(PicAddUser, "LblPopedom", QStringLiteral("用户权限："), 1635);
+    LblPopedom = columns.label(PicAddUser, QStringLiteral("LblPopedom"), QStringLiteral("用户权限："), 1635);
     // Typed rights are stored as typed: never completed, never added to the list.
     CmbPopedom = NewComboBox(PicAddUser, QStringLiteral("CmbPopedom"),
                              {QStringLiteral("Administrators"), QStringLiteral("Guest")});
     CmbPopedom->setGeometry(Twips(1440), Twips(1620), Twips(2175), Twips(300));
 
-    CmdOK = Button(this, "CmdOK", QStringLiteral("确认(&O)"), 480);
+    CmdOK = NewCommandButton(this, QStringLiteral("CmdOK"), QStringLiteral("确认(&O)"), {480, 2520, 1455, 375});
     CmdOK->setDefault(true);
-    CmdCancel = Button(this, "CmdCancel", QStringLiteral("取消(&C)"), 2640);
+    CmdCancel = NewCommandButton(this, QStringLiteral("CmdCancel"), QStringLiteral("取消(&C)"), {2640, 2520, 1455, 375});
 
     connect(CmdOK, &QPushButton::clicked, this, &FrmAddUsers::CmdOK_Click);
     connect(CmdCancel, &QPushButton::clicked, this, &FrmAddUsers::CmdCancel_Click);

@@ -3,6 +3,7 @@
 #include "platform/DbError.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
+#include "shell/EntryControls.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
 #include "shell/Passwords.h"
@@ -20,34 +21,6 @@ QWidget *Panel(QWidget *page, const char *name, int height)
     panel->setObjectName(QLatin1String(name));
     panel->setGeometry(Twips(360), Twips(240), Twips(3375), Twips(height));
     return panel;
-}
-
-QLabel *EntryLabel(QWidget *panel, const char *name, const QString &caption, int top)
-{
-    auto *label = new QLabel(caption, panel);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(Twips(120), Twips(top), Twips(1095), Twips(270));
-    return label;
-}
-
-QLineEdit *EntryBox(QWidget *panel, const char *name, int top, int maxLength, bool secret)
-{
-    auto *box = new QLineEdit(panel);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(Twips(1320), Twips(top), Twips(1815), Twips(270));
-    box->setMaxLength(maxLength);
-    if (secret)
-        box->setEchoMode(QLineEdit::Password);
-    return box;
-}
-
-QPushButton *Button(QWidget *page, const char *name, const QString &caption, int left, int top)
-{
-    auto *button = new QPushButton(caption, page);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(Twips(left), Twips(top), Twips(1215), Twips(375));
-    button->setAutoDefault(false);
-    return button;
 }
 
 // Looks the user up afresh for one press; the name is compared without
@@ -74,26 +47,27 @@ FrmModifyPassWord::FrmModifyPassWord()
     SSTModify->setObjectName(QStringLiteral("SSTModify"));
     SSTModify->setGeometry(Twips(120), Twips(120), Twips(4125), Twips(3255));
 
+    const EntryColumns columns{.labelLeft = 120, .labelWidth = 1095, .boxLeft = 1320, .boxWidth = 1815};
     auto *changePage = new QWidget;
     Picture1 = Panel(changePage, "Picture1", 1695);
-    LblUserName = EntryLabel(Picture1, "LblUserName", QStringLiteral("用户名称："), 300);
-    TxtUserName = EntryBox(Picture1, "TxtUserName", 300, 15, false);
-    LblForPWD = EntryLabel(Picture1, "LblForPWD", QStringLiteral("原始密码："), 780);
-    TxtForPWD = EntryBox(Picture1, "TxtForPWD", 780, 10, true);
-    LblNewPWD = EntryLabel(Picture1, "LblNewPWD", QStringLiteral("新 密 码："), 1260);
-    TxtNewPWD = EntryBox(Picture1, "TxtNewPWD", 1260, 10, true);
-    CmdOK = Button(changePage, "CmdOK", QStringLiteral("确认(&O)"), 660, 2115);
-    CmdReture = Button(changePage, "CmdReture", QStringLiteral("返回(&R)"), 2235, 2115);
+    LblUserName = columns.label(Picture1, QStringLiteral("LblUserName"), QStringLiteral("用户名称："), 300);
+    TxtUserName = columns.box(Picture1, QStringLiteral("TxtUserName"), 15, 300);
+    LblForPWD = columns.label(Picture1, QStringLiteral("LblForPWD"), QStringLiteral("原始密码："), 780);
+    TxtForPWD = columns.passwordBox(Picture1, QStringLiteral("TxtForPWD"), 10, 780);
+    LblNewPWD = columns.label(Picture1, QStringLiteral("LblNewPWD"), QStringLiteral("新 密 码："), 1260);
+    TxtNewPWD = columns.passwordBox(Picture1, QStringLiteral("TxtNewPWD"), 10, 1260);
+    CmdOK = NewCommandButton(changePage, QStringLiteral("CmdOK"), QStringLiteral("确认(&O)"), {660, 2115, 1215, 375});
+    CmdReture = NewCommandButton(changePage, QStringLiteral("CmdReture"), QStringLiteral("返回(&R)"), {2235, 2115, 1215, 375});
     SSTModify->addTab(changePage, QStringLiteral("修改密码"));
 
     auto *deletePage = new QWidget;
     Picture2 = Panel(deletePage, "Picture2", 1335);
-    LblName = EntryLabel(Picture2, "LblName", QStringLiteral("用户名称："), 360);
-    TxtName = EntryBox(Picture2, "TxtName", 360, 15, false);
-    LlbPassWord = EntryLabel(Picture2, "LlbPassWord", QStringLiteral("用户口令："), 840);
-    TxtPassWord = EntryBox(Picture2, "TxtPassWord", 840, 10, true);
-    CmdDelUser = Button(deletePage, "CmdDelUser", QStringLiteral("删除(&D)"), 660, 1755);
-    CmdClose = Button(deletePage, "CmdClose", QStringLiteral("关闭(&C)"), 2235, 1755);
+    LblName = columns.label(Picture2, QStringLiteral("LblName"), QStringLiteral("用户名称："), 360);
+    TxtName = columns.box(Picture2, QStringLiteral("TxtName"), 15, 360);
+    LlbPassWord = columns.label(Picture2, QStringLiteral("LlbPassWord"), QStringLiteral("用户口令："), 840);
+    TxtPassWord = columns.passwordBox(Picture2, QStringLiteral("TxtPassWord"), 10, 840);
+    CmdDelUser = NewCommandButton(deletePage, QStringLiteral("CmdDelUser"), QStringLiteral("删除(&D)"), {660, 1755, 1215, 375});
+    CmdClose = NewCommandButton(deletePage, QStringLiteral("CmdClose"), QStringLiteral("关闭(&C)"), {2235, 1755, 1215, 375});
     SSTModify->addTab(deletePage, QStringLiteral("删除用户"));
     SSTModify->setCurrentIndex(0);
 

@@ -3,6 +3,7 @@
 #include "platform/DbError.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
+#include "shell/EntryControls.h"
 #include "shell/FailureMessage.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
@@ -15,14 +16,6 @@
 #include <QScreen>
 
 namespace {
-
-QFont EntryFont()
-{
-    QFont font(QStringLiteral("宋体"));
-    font.setPointSize(9);
-    font.setBold(true);
-    return font;
-}
 
 QWidget *Panel(QWidget *parent, int index, int left, int top, int width, int height)
 {
@@ -58,33 +51,16 @@ FrmLogin::FrmLogin()
     LblWelcome->adjustSize();
 
     PicLogin1 = Panel(this, 1, 720, 1080, 3975, 1095);
-    LblUserName = new QLabel(QStringLiteral("管理员名称："), PicLogin1);
-    LblUserName->setObjectName(QStringLiteral("LblUserName"));
-    LblUserName->setGeometry(Twips(120), Twips(180), Twips(1335), Twips(270));
-    TxtUserName = new QLineEdit(PicLogin1);
-    TxtUserName->setObjectName(QStringLiteral("TxtUserName"));
-    TxtUserName->setMaxLength(15);
-    TxtUserName->setGeometry(Twips(1440), Twips(135), Twips(2295), Twips(300));
-    LblPassword = new QLabel(QStringLiteral("管理员口令："), PicLogin1);
-    LblPassword->setObjectName(QStringLiteral("LblPassword"));
-    LblPassword->setGeometry(Twips(120), Twips(660), Twips(1335), Twips(270));
-    TxtPassword = new QLineEdit(PicLogin1);
-    TxtPassword->setObjectName(QStringLiteral("TxtPassword"));
-    TxtPassword->setMaxLength(10);
-    TxtPassword->setEchoMode(QLineEdit::Password);
-    TxtPassword->setGeometry(Twips(1440), Twips(615), Twips(2295), Twips(300));
-    for (QWidget *w : {static_cast<QWidget *>(LblUserName), static_cast<QWidget *>(TxtUserName),
-                       static_cast<QWidget *>(LblPassword), static_cast<QWidget *>(TxtPassword)})
-        w->setFont(EntryFont());
+    const EntryColumns columns{
+        .labelLeft = 120, .labelWidth = 1335, .boxLeft = 1440, .boxWidth = 2295, .boxHeight = 300, .font = EntryFont()};
+    LblUserName = columns.label(PicLogin1, QStringLiteral("LblUserName"), QStringLiteral("管理员名称："), 180);
+    TxtUserName = columns.box(PicLogin1, QStringLiteral("TxtUserName"), 15, 135);
+    LblPassword = columns.label(PicLogin1, QStringLiteral("LblPassword"), QStringLiteral("管理员口令："), 660);
+    TxtPassword = columns.passwordBox(PicLogin1, QStringLiteral("TxtPassword"), 10, 615);
 
-    CmdLogin = new QPushButton(QStringLiteral("登录(&L)"), this);
-    CmdLogin->setObjectName(QStringLiteral("CmdLogin"));
-    CmdLogin->setGeometry(Twips(960), Twips(2400), Twips(1335), Twips(375));
+    CmdLogin = NewCommandButton(this, QStringLiteral("CmdLogin"), QStringLiteral("登录(&L)"), {960, 2400, 1335, 375});
     CmdLogin->setDefault(true);
-    CmdCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    CmdCancel->setGeometry(Twips(3120), Twips(2400), Twips(1335), Twips(375));
-    CmdCancel->setAutoDefault(false);
+    CmdCancel = NewCommandButton(this, QStringLiteral("CmdCancel"), QStringLiteral("取消(&C)"), {3120, 2400, 1335, 375});
 
     connect(CmdLogin, &QPushButton::clicked, this, &FrmLogin::CmdLogin_Click);
     connect(CmdCancel, &QPushButton::clicked, this, &FrmLogin::CmdCancel_Click);

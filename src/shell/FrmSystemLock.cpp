@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
+#include "shell/EntryControls.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
 
@@ -22,34 +23,6 @@ constexpr int WindowHeight = 2580;
 constexpr int MovingLabelTop = 120;
 constexpr int MovingLabelStep = 20;
 constexpr int MovingLabelRestart = -1500;
-
-QFont EntryFont()
-{
-    QFont font(QStringLiteral("宋体"));
-    font.setPointSize(9);
-    font.setBold(true);
-    return font;
-}
-
-QLabel *EntryLabel(const QString &name, const QString &caption, int left, int top, QWidget *parent)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setFont(EntryFont());
-    label->move(Twips(left), Twips(top));
-    label->adjustSize();
-    return label;
-}
-
-QLineEdit *EntryBox(const QString &name, int maxLength, int left, int top, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setFont(EntryFont());
-    box->setMaxLength(maxLength);
-    box->setGeometry(Twips(left), Twips(top), Twips(1815), Twips(270));
-    return box;
-}
 
 QTimer *MoveTimer(const QString &name, QObject *parent)
 {
@@ -78,15 +51,13 @@ FrmSystemLock::FrmSystemLock()
     LblLockMove->adjustSize();
     placeMovingLabel();
 
-    LblUserName = EntryLabel(QStringLiteral("LblUserName"), QStringLiteral("管理员名称："), 360, 840, this);
-    TxtUserName = EntryBox(QStringLiteral("TxtUserName"), 15, 1560, 795, this);
-    LblPassword = EntryLabel(QStringLiteral("LblPassword"), QStringLiteral("管理员口令："), 360, 1200, this);
-    TxtPassword = EntryBox(QStringLiteral("TxtPassword"), 10, 1560, 1155, this);
-    TxtPassword->setEchoMode(QLineEdit::Password);
+    const EntryColumns columns{.labelLeft = 360, .boxLeft = 1560, .boxWidth = 1815, .font = EntryFont()};
+    LblUserName = columns.label(this, QStringLiteral("LblUserName"), QStringLiteral("管理员名称："), 840);
+    TxtUserName = columns.box(this, QStringLiteral("TxtUserName"), 15, 795);
+    LblPassword = columns.label(this, QStringLiteral("LblPassword"), QStringLiteral("管理员口令："), 1200);
+    TxtPassword = columns.passwordBox(this, QStringLiteral("TxtPassword"), 10, 1155);
 
-    CmdUnlock = new QPushButton(QStringLiteral("解除锁定"), this);
-    CmdUnlock->setObjectName(QStringLiteral("CmdUnlock"));
-    CmdUnlock->setGeometry(Twips(2040), Twips(1680), Twips(1575), Twips(375));
+    CmdUnlock = NewCommandButton(this, QStringLiteral("CmdUnlock"), QStringLiteral("解除锁定"), {2040, 1680, 1575, 375});
     CmdUnlock->setDefault(true);
 
     StatusBar1 = new QStatusBar(this);
