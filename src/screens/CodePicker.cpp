@@ -1,6 +1,7 @@
 #include "screens/CodePicker.h"
 
 #include "platform/DbError.h"
+#include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
 #include "screens/BoundListModel.h"
 #include "screens/Fields.h"
@@ -16,13 +17,6 @@
 namespace {
 
 const QString Code = QStringLiteral("员工编号");
-
-QString Quote(const QString &identifier)
-{
-    QString quoted = identifier;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
 
 // The popup list. A list view lays out every row before it first shows
 // (250 ms at 1,200,000 codes, even with uniform item sizes); a table view's

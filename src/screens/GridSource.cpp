@@ -2,6 +2,7 @@
 
 #include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
 #include "platform/TableChanges.h"
 #include "screens/DisplayText.h"
@@ -12,13 +13,6 @@
 #include <map>
 
 namespace {
-
-QString QuotedName(const QString &identifier)
-{
-    QString quoted = identifier;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
 
 // Resets a kept statement however its use ends, so none stays stepping.
 class Use {
@@ -42,12 +36,12 @@ qint64 Scalar(const Connection &connection, const QString &sql)
 
 QStringList TableColumns(const Connection &connection, const QString &table)
 {
-    Statement info(connection.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(QuotedName(table)));
+    Statement info(connection.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(Quote(table)));
     QStringList names;
     while (info.step())
         names << info.value(1).toString();
     if (names.isEmpty()) // no such table: let the engine say so in its words
-        Statement(connection.handle(), QStringLiteral("SELECT 1 FROM %1").arg(QuotedName(table)));
+        Statement(connection.handle(), QStringLiteral("SELECT 1 FROM %1").arg(Quote(table)));
     return names;
 }
 
@@ -78,13 +72,13 @@ struct GridSource::State {
 
     State(const Connection &book, const QString &table) : book(book), table(table) {}
 
-    QString from() const { return QuotedName(table); }
+    QString from() const { return Quote(table); }
 
     QString columnList() const
     {
         QStringList quoted;
         for (const QString &name : names)
-            quoted << QuotedName(name);
+            quoted << Quote(name);
         return quoted.join(u',');
     }
 
