@@ -6,6 +6,10 @@
 #include "attendance/FrmCheck.h"
 #include "employees/FrmRecord.h"
 #include "evaluation/FrmWorkComment.h"
+#include "leave/FrmModifyMove.h"
+#include "leave/FrmMoveInfo.h"
+#include "payroll/FrmModPay.h"
+#include "payroll/FrmPayManage.h"
 
 // One line per command.
 TaskCommandTable TaskCommands()
@@ -19,5 +23,10 @@ TaskCommandTable TaskCommands()
         ShowsTask<FrmWorkComment>("mnuAddComment"),
         ShowsTask<FrmWorkComment>("mnuModifyComment"),
         ShowsTask<FrmWorkComment>("mnuDeleteComment"),
+        ShowsTask<FrmMoveInfo>("mnuAddMove"),
+        ShowsTask<FrmModifyMove>("mnuModifyMove"),
+        ShowsTask<FrmModifyMove>("mnuDeleteMove"),
+        ShowsTask<FrmPayManage>("mnuPlanPay"),
+        ShowsTask<FrmModPay>("mnuUpdatePay"),
     };
 }

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -127,10 +128,7 @@ bool MaintenanceScreen::load()
     place(at.x(), at.y());
     Recordset &rs = recordset();
     try {
-        if (settings_.atLoad == MaintenanceSettings::AtLoad::Reopen && rs.isOpen())
-            rs.close();
-        if (!rs.isOpen())
-            rs.openTable(settings_.table, ModMain::DBConn(), settings_.lock);
+        openRecordset();
     } catch (const DbError &error) {
         ReportFailure(error);
         return false;
@@ -155,6 +153,26 @@ bool MaintenanceScreen::load()
     if (Tmr)
         Tmr->start();
     return true;
+}
+
+void MaintenanceScreen::openRecordset()
+{
+    Recordset &rs = recordset();
+    std::optional<qint64> leftOn;
+    if (rs.isOpen() && settings_.atLoad != MaintenanceSettings::AtLoad::OpenIfClosed) {
+        if (settings_.atLoad == MaintenanceSettings::AtLoad::ReopenOnSameRow && rs.position() >= 0)
+            leftOn = rs.rowids()[std::size_t(rs.position())];
+        rs.close();
+    }
+    if (!rs.isOpen())
+        rs.openTable(settings_.table, ModMain::DBConn(), settings_.lock);
+    if (!leftOn)
+        return;
+    // A row deleted since is gone: the window then starts at the first row.
+    const std::vector<qint64> &rows = rs.rowids();
+    const auto found = std::find(rows.begin(), rows.end(), *leftOn);
+    for (auto steps = found == rows.end() ? 0 : found - rows.begin(); steps > 0; --steps)
+        rs.moveNext();
 }
 
 void MaintenanceScreen::SetEditButtons()

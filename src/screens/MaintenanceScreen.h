@@ -19,7 +19,10 @@ class RecordGrid;
 // What one maintenance window does its own way: its table recordset, its
 // place, its button row, and what it tells when a save fails.
 struct MaintenanceSettings {
-    enum class AtLoad { OpenIfClosed, Reopen };
+    // OpenIfClosed keeps the recordset as it was left; Reopen starts again
+    // at the first row; ReopenOnSameRow takes in the rows stored since the
+    // last load (by other windows too) and continues on the row left current.
+    enum class AtLoad { OpenIfClosed, Reopen, ReopenOnSameRow };
 
     struct Button {
         QString name;
@@ -103,6 +106,7 @@ private:
     void putButtonsLastInTabOrder();
     void SetEditButtons();
     void SetBrowseButtons();
+    void openRecordset();
     // ShowRecord / ClearFields, then the count line.
     void showRecordAndCount();
     void clearFieldsAndCount();

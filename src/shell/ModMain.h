@@ -67,7 +67,15 @@ SignInValues &SignIn();
     X(CheckCodeLookup)   /* ... and the employee it looked up last */                                             \
     X(Comment)           /* the evaluation window's table */                                                      \
     X(CommentCodeList)   /* the evaluation window's code picker: its list */                                      \
-    X(CommentCodeLookup) /* ... and the employee it looked up last */
+    X(CommentCodeLookup) /* ... and the employee it looked up last */                                           \
+    X(MoveInfo)          /* the leave entry window's rows */                                                      \
+    X(MoveInfoCodeList)  /* the leave entry window's code picker: its list */                                     \
+    X(MoveInfoCodeLookup) /* ... and the employee it looked up last */                                            \
+    X(ModifyMove)        /* the leave maintenance window's table */                                               \
+    X(PayManage)         /* the pay entry window's rows */                                                        \
+    X(PayManageCodeList) /* the pay entry window's code picker: its list */                                       \
+    X(PayManageCodeLookup) /* ... and the employee it looked up last */                                           \
+    X(ModPay)            /* the pay maintenance window's table */
 
 struct RecordsetVariables {
 #define KELVANE_DECLARE_RECORDSET(name) Recordset name;
