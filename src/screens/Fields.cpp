@@ -88,7 +88,7 @@ QDateEdit *NewDatePicker(QWidget *parent, const QString &name)
 
 QDateTimeEdit *NewTimePicker(QWidget *parent, const QString &name)
 {
-    auto *picker = new QDateTimeEdit(parent);
+    auto *picker = new TimeField(parent);
     picker->setObjectName(name);
     // Without date sections Qt pins the date range to the date held, so the
     // operator changes the time of day only. Midnight is never shown blank.
