@@ -102,6 +102,8 @@ int Create(const QString &path)
         connection.open(path, Connection::Mode::CreateNew);
         CreateSchema(connection);
         InsertUser(connection, QStringLiteral("Administrator"), HashPassWord(password), QStringLiteral("Administrators"));
+        // Planner statistics from the start; the program keeps them current.
+        connection.execute(QStringLiteral("ANALYZE"));
     } catch (const DbError &error) {
         QFile::remove(path);
         std::cerr << "kelvane-admin: " << qPrintable(error.text()) << " (" << error.number() << ")\n";

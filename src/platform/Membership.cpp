@@ -13,20 +13,19 @@ Membership::Membership(qint64 low, qint64 high, qint64 count, Reader reader, Cou
     renumberFrom(0);
 }
 
-Membership::Membership(const std::vector<qint64> &rowids)
-{
-    for (qint64 rowid : rowids)
-        addRun(segments_, rowid);
-    renumberFrom(0);
-}
+Membership::Membership(const std::vector<qint64> &rowids) : listed_(true), list_(rowids) {}
 
 qint64 Membership::count() const
 {
+    if (listed_)
+        return qint64(list_.size());
     return segments_.empty() ? 0 : starts_.back() + segments_.back().count;
 }
 
 std::optional<qint64> Membership::rowidAt(qint64 position)
 {
+    if (listed_)
+        return position >= 0 && position < count() ? std::optional<qint64>(list_[std::size_t(position)]) : std::nullopt;
     while (position >= 0 && position < count()) {
         const std::size_t s = segmentAt(position);
         const Segment &segment = segments_[s];
@@ -39,6 +38,10 @@ std::optional<qint64> Membership::rowidAt(qint64 position)
 
 void Membership::removeAt(qint64 position)
 {
+    if (listed_) {
+        list_.erase(list_.begin() + qsizetype(position));
+        return;
+    }
     const std::size_t s = segmentAt(position);
     const Segment segment = segments_[s];
     const qint64 offset = position - starts_[s];
@@ -52,6 +55,11 @@ void Membership::removeAt(qint64 position)
 
 void Membership::append(qint64 rowid)
 {
+    if (listed_) {
+        std::erase(list_, rowid);
+        list_.push_back(rowid);
+        return;
+    }
     // A rowid the engine hands out again was free just before: a member with
     // it is a row another connection deleted, and an unread stretch around it
     // was counted without it. Either way the new row must show only once,
@@ -77,6 +85,8 @@ void Membership::append(qint64 rowid)
 
 std::vector<qint64> Membership::all()
 {
+    if (listed_)
+        return list_;
     std::vector<qint64> rowids;
     for (qint64 position = 0; rowidAt(position); ++position) {
         const std::size_t s = segmentAt(position);

@@ -10,7 +10,8 @@
 // or an unread stretch of a table's rowids (low, high] holding `count` rows
 // as last counted. An unread stretch is read in chunks when a position in it
 // is asked for, from whichever of its ends is nearer; a stretch whose count
-// fills its whole rowid range needs no reading at all.
+// fills its whole rowid range needs no reading at all. A query's rows, read
+// whole at open in the engine's order, are kept as a plain list instead.
 class Membership {
 public:
     // Reads up to `limit` rowids of (low, high] in rowid order after skipping
@@ -49,6 +50,8 @@ private:
     static void addUnread(std::vector<Segment> &parts, qint64 low, qint64 high, qint64 count);
     static void addRun(std::vector<Segment> &parts, qint64 rowid);
 
+    bool listed_ = false;
+    std::vector<qint64> list_; // a query's rowids
     std::vector<Segment> segments_;
     std::vector<qint64> starts_; // position of each segment's first member
     Reader reader_;

@@ -4,6 +4,7 @@
 #include "platform/DbError.h"
 #include "platform/Membership.h"
 #include "platform/NumberGrammar.h"
+#include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
 
 #include <QDate>
@@ -12,13 +13,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-QString Quote(const QString &identifier)
-{
-    QString quoted = identifier;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
 
 [[noreturn]] void ThrowNoCurrentRow()
 {

@@ -130,7 +130,11 @@ private slots:
         QCOMPARE(users[0][2].toString(), QStringLiteral("Administrators"));
         QVERIFY(users[0][1].toString().startsWith(QStringLiteral("$argon2id$")));
         QVERIFY(CheckPassWord(users[0][1].toString(), QStringLiteral("s3cret")));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")).toInt(), 8);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                          "'sqlite~_%' ESCAPE '~'"))
+                     .toInt(),
+                 8);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).toInt(), 1);
     }
 
     void toolRefuses_data()
