@@ -4,6 +4,7 @@
 #include "platform/DbError.h"
 #include "platform/Membership.h"
 #include "platform/NumberGrammar.h"
+#include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
 
 #include <QDate>
@@ -12,13 +13,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-QString Quote(const QString &identifier)
-{
-    QString quoted = identifier;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
 
 [[noreturn]] void ThrowNoCurrentRow()
 {
@@ -35,8 +29,9 @@ struct Column {
     bool numeric = false;
 };
 
-// Whether a column's declared type holds numbers (the book's tables declare
-// REAL for them and TEXT for everything else).
+// Whether a column holds numbers, from the type the table was created with:
+// the book's schema code declares ColumnKind::Number columns REAL and every
+// other kind TEXT.
 bool IsNumericType(const QString &declared)
 {
     const QString type = declared.toUpper();
