@@ -21,12 +21,6 @@ public:
     }
 };
 
-bool IsEnter(const QKeyEvent *key)
-{
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-           && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
 // Without it a push button outside a dialog ignores Enter, which then reaches
 // the window and presses its default button instead of the focused one.
 class FocusedButtonOnEnter : public QObject {
@@ -36,7 +30,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || !IsEnter(static_cast<QKeyEvent *>(event)))
+        if (event->type() != QEvent::KeyPress || !IsEnterKey(static_cast<QKeyEvent *>(event)))
             return false;
         auto *button = qobject_cast<QPushButton *>(watched);
         if (!button || !button->hasFocus() || !button->isEnabled())
@@ -57,6 +51,12 @@ void InstallChineseTexts()
 }
 
 } // namespace
+
+bool IsEnterKey(const QKeyEvent *key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+           && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
 
 void InstallOperatorConventions()
 {

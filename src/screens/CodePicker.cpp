@@ -1,6 +1,7 @@
 #include "screens/CodePicker.h"
 
 #include "platform/DbError.h"
+#include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
 #include "screens/BoundListModel.h"
 #include "screens/Fields.h"
@@ -15,13 +16,6 @@
 namespace {
 
 const QString Code = QStringLiteral("员工编号");
-
-QString Quote(const QString &identifier)
-{
-    QString quoted = identifier;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
 
 } // namespace
 

@@ -2,23 +2,22 @@
 
 #include <QKeyEvent>
 
-DateField::DateField(QWidget *parent) : QDateEdit(parent)
+DateField::DateField(QWidget *parent) : TabLeavesParts<QDateEdit>(parent)
 {
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
 }
 
-bool DateField::event(QEvent *event)
+std::optional<bool> TabDirection(const QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-            // QWidget's own step, past QDateTimeEdit's move between sections.
-            QWidget::focusNextPrevChild(forward);
-            return true;
-        }
-    }
-    return QDateEdit::event(event);
+    if (event->type() != QEvent::KeyPress)
+        return std::nullopt;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return std::nullopt;
+    if (key->key() == Qt::Key_Backtab)
+        return false;
+    if (key->key() == Qt::Key_Tab)
+        return !(key->modifiers() & Qt::ShiftModifier);
+    return std::nullopt;
 }

@@ -2,8 +2,8 @@
 
 #include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
-#include "platform/TableChanges.h"
 #include "screens/DisplayText.h"
 #include "screens/RowCache.h"
 
@@ -12,13 +12,6 @@
 #include <map>
 
 namespace {
-
-QString QuotedName(const QString &identifier)
-{
-    QString quoted = identifier;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
 
 // Resets a kept statement however its use ends, so none stays stepping.
 class Use {
@@ -42,12 +35,12 @@ qint64 Scalar(const Connection &connection, const QString &sql)
 
 QStringList TableColumns(const Connection &connection, const QString &table)
 {
-    Statement info(connection.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(QuotedName(table)));
+    Statement info(connection.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(Quote(table)));
     QStringList names;
     while (info.step())
         names << info.value(1).toString();
     if (names.isEmpty()) // no such table: let the engine say so in its words
-        Statement(connection.handle(), QStringLiteral("SELECT 1 FROM %1").arg(QuotedName(table)));
+        Statement(connection.handle(), QStringLiteral("SELECT 1 FROM %1").arg(Quote(table)));
     return names;
 }
 
@@ -70,7 +63,6 @@ struct GridSource::State {
 
     std::vector<qint64> resultRowids; // a query's result, in the engine's order
     std::map<int, qint64> places;     // a table's known places: position to rowid
-    TableStamp seen; // the book's stamp at the picture whose places are known; unset: none
 
     std::unique_ptr<Statement> readFrom;   // a table's rows from a rowid on
     std::unique_ptr<Statement> rowidsFrom; // a table's rowids after a rowid
@@ -78,13 +70,13 @@ struct GridSource::State {
 
     State(const Connection &book, const QString &table) : book(book), table(table) {}
 
-    QString from() const { return QuotedName(table); }
+    QString from() const { return Quote(table); }
 
     QString columnList() const
     {
         QStringList quoted;
         for (const QString &name : names)
-            quoted << QuotedName(name);
+            quoted << Quote(name);
         return quoted.join(u',');
     }
 
@@ -100,15 +92,6 @@ struct GridSource::State {
         }
         // The first read of the transaction: it fixes the picture.
         version = Scalar(own, QStringLiteral("PRAGMA data_version"));
-    }
-
-    TableStamp bookStamp() const
-    {
-        try {
-            return StampOf(book, table);
-        } catch (const DbError &) {
-            return {}; // the program's connection is closed: nothing is known
-        }
     }
 
     QStringList texts(const Statement &statement, int firstColumn) const
@@ -171,21 +154,12 @@ bool GridSource::refreshIfChanged()
 {
     State &s = *d;
     const qint64 version = s.version;
-    // The program's stamps of the table on both sides of the new picture: equal,
-    // they tell what the picture holds of the table. Commits elsewhere in
-    // between move them.
-    const TableStamp before = s.bookStamp();
     s.beginPicture();
-    const TableStamp after = s.bookStamp();
-    const bool settled = before.counting >= 0 && before == after;
-    if (s.counted && (s.version == version || (settled && before == s.seen)))
-        return false; // the same rows: the new picture shows what the last one did
+    if (s.counted && s.version == version)
+        return false; // nothing committed since: the new picture shows what the last one did
     s.counted = false;
-    // The places known stay right when the rows kept them: only changes and
-    // additions through the program's connection came since.
-    if (!settled || !RowsKeptTheirPlaces(s.seen, before))
-        s.places.clear();
-    s.seen = settled ? before : TableStamp();
+    // Rows may have gone anywhere: only the ends are known again.
+    s.places.clear();
     if (s.query)
         countQuery();
     else
@@ -226,7 +200,6 @@ void GridSource::countTable()
 {
     State &s = *d;
     s.count = int(Scalar(s.own, QStringLiteral("SELECT count(*) FROM %1").arg(s.from())));
-    s.places.erase(s.places.lower_bound(std::max(s.count - 1, 0)), s.places.end());
     if (s.count > 0) {
         s.places[0] = Scalar(s.own, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(s.from()));
         s.places[s.count - 1] =

@@ -22,9 +22,11 @@ class Connection;
 // picture, so that no writer waits on a grid.
 //
 // A table's rows come in rowid order and are read by rowid keyset, never by
-// OFFSET: chunk starts are remembered by position, and a stretch between two
-// known places whose rowids have no gap is reckoned without reading. A jump
-// into a stretch with gaps reads rowids from the nearest known place.
+// OFFSET: the places of the chunks read are remembered by position until
+// the book changes, and a stretch between two known places whose rowids
+// have no gap is reckoned without reading (a table without deletions is one
+// such stretch). A jump into a stretch with gaps reads rowids from the
+// nearest known place.
 // A query's rows come in the engine's order; the source keeps their rowids
 // (8 bytes a row) and reads the values by rowid in the same picture.
 //
@@ -45,8 +47,9 @@ public:
 
     // Takes a new picture of the book and counts its rows.
     void refresh();
-    // Takes a new picture; when the book changed since the last one, counts
-    // again and returns true. Unchanged costs microseconds and reads no row.
+    // Takes a new picture; when anything was committed to the book since the
+    // last one, counts again and returns true. Unchanged costs microseconds
+    // and reads no row.
     bool refreshIfChanged();
     // Lets go of the picture until the next refresh, so checkpoints pass it.
     void release();

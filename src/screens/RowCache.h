@@ -15,7 +15,7 @@ class QObject;
 // it all is quick too.
 class RowCache {
 public:
-    static constexpr int ChunkRows = 256;
+    static constexpr int ChunkRows = 64;
     static constexpr int MaxChunks = 16;
 
     void clear();

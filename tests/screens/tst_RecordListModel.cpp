@@ -90,7 +90,7 @@ private slots:
             << "UPDATE 部门管理 SET 部门名称 = '改' WHERE rowid = 1" << true << 3 << "改";
         QTest::newRow("row added by the program") << "INSERT INTO 部门管理 VALUES ('新')" << true << 4 << "D0000";
         QTest::newRow("row deleted by the program") << "DELETE FROM 部门管理 WHERE rowid = 1" << true << 2 << "D0001";
-        QTest::newRow("another table changed") << "INSERT INTO 员工职务 VALUES ('经理')" << false << 3 << "D0000";
+        QTest::newRow("another table changed") << "INSERT INTO 员工职务 VALUES ('经理')" << true << 3 << "D0000";
     }
     void refreshOnlyWhenTheBookChanged()
     {
@@ -123,7 +123,7 @@ private slots:
     {
         QFETCH(bool, elsewhere);
         TestDatabase db;
-        AddDepartments(db, 600); // three chunks
+        AddDepartments(db, 600); // several chunks
         RecordListModel model;
         model.show(GridSource::Table(ModMain::DBConn(), Departments));
         model.readRows(0, 10);
@@ -353,6 +353,56 @@ private slots:
         QCOMPARE(items->reads(), reads);
         QCOMPARE(picker->count(), rows);
         QCOMPARE(picker->currentText(), QStringLiteral("人事部"));
+    }
+
+    void addOffersTheListsUpToDate_data()
+    {
+        QTest::addColumn<QString>("change"); // SQL run between two additions
+        QTest::addColumn<int>("departmentReads");
+        QTest::addColumn<int>("titleReads");
+        QTest::addColumn<QStringList>("departments");
+        QTest::addColumn<QString>("secondTitle");
+        QTest::newRow("nothing changed") << "" << 1 << 1 << QStringList{"人事部", "财务部"} << "职员";
+        QTest::newRow("department added") << "INSERT INTO 部门管理 VALUES ('新部门')" << 2 << 1
+                                          << QStringList{"人事部", "财务部", "新部门"} << "职员";
+        QTest::newRow("title renamed") << "UPDATE 员工职务 SET 员工职务 = '主管' WHERE 员工职务 = '职员'" << 1 << 2
+                                       << QStringList{"人事部", "财务部"} << "主管";
+        // Another connection's commit may have changed any table.
+        QTest::newRow("department deleted elsewhere") << "elsewhere" << 2 << 2 << QStringList{"财务部"} << "职员";
+    }
+    void addOffersTheListsUpToDate()
+    {
+        using namespace RecordWindow;
+        QFETCH(QString, change);
+        QFETCH(int, departmentReads);
+        QFETCH(int, titleReads);
+        QFETCH(QStringList, departments);
+        QFETCH(QString, secondTitle);
+        TestDatabase db;
+        AddEmployees(db, 1);
+        MessageScript script;
+        Open();
+        auto *branch = Control<QComboBox>("TxtBranch");
+        auto *title = Control<QComboBox>("TxtTiltle");
+        Click("CmdAdd");
+        EnterRequired(QStringLiteral("E9"));
+        script.expect(Saved, SavedTitle);
+        Click("CmdSave"); // a change of 员工档案 only
+
+        if (change == u"elsewhere")
+            ExecuteElsewhere(db, QStringLiteral("DELETE FROM 部门管理 WHERE 部门名称 = '人事部'"));
+        else if (!change.isEmpty())
+            db.execute(change);
+        Click("CmdAdd");
+        QCOMPARE(qobject_cast<BoundListModel *>(branch->model())->reads(), departmentReads);
+        QCOMPARE(qobject_cast<BoundListModel *>(title->model())->reads(), titleReads);
+        QStringList offered;
+        for (int item = 0; item < branch->count(); ++item)
+            offered << branch->itemText(item);
+        QCOMPARE(offered, departments);
+        QCOMPARE(ModMain::Rs().RecordDeptList.recordCount(), int(departments.size()));
+        QCOMPARE(title->itemText(1), secondTitle);
+        VERIFY_MESSAGES(script);
     }
 };
 
