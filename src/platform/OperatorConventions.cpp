@@ -12,6 +12,8 @@ namespace {
 
 class OperatorStyle : public QProxyStyle {
 public:
+    using QProxyStyle::QProxyStyle;
+
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override
     {
@@ -65,7 +67,8 @@ void InstallOperatorConventions()
     if (installed)
         return;
     installed = true;
-    QApplication::setStyle(new OperatorStyle);
+    // Over the style the application chose (a -style argument included).
+    QApplication::setStyle(new OperatorStyle(QApplication::style()->name()));
     InstallChineseTexts();
     qApp->installEventFilter(new FocusedButtonOnEnter(qApp));
 }
