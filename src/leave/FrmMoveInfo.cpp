@@ -49,6 +49,10 @@ FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
     picker.lookupTable = QStringLiteral("员工档案");
     picker.copies = {{1, TxtName}, {16, TxtBranch}, {18, TxtForTitle}};
     CmbCode = new CodePicker(picker, upper);
+    // The code comes first when tabbing, then the boxes it fills.
+    setTabOrder(CmbCode, TxtName);
+    setTabOrder(TxtName, TxtBranch);
+    setTabOrder(TxtBranch, TxtForTitle);
     DTPmovedate = NewDatePicker(upper, QStringLiteral("DTPmovedate"));
     DTPfolddate = NewDatePicker(upper, QStringLiteral("DTPfolddate"));
     LeaveLayout::PlaceField(upper, QStringLiteral("员工编号："), CmbCode, 0, 0);

@@ -60,6 +60,9 @@ PayFields PayFields::Build(QWidget *window, CodePickerSettings picker)
     if (!picker.lookupTable.isEmpty())
         picker.copies = {{1, f.TxtName}, {16, f.TxtBrach}};
     f.CmbCode = new CodePicker(picker, employee);
+    // The code comes first when tabbing, then the boxes it fills.
+    QWidget::setTabOrder(f.CmbCode, f.TxtName);
+    QWidget::setTabOrder(f.TxtName, f.TxtBrach);
     Place(employee, QStringLiteral("员工编号："), f.CmbCode, 0, 0);
     Place(employee, QStringLiteral("员工姓名："), f.TxtName, 0, 1);
     Place(employee, QStringLiteral("所在部门："), f.TxtBrach, 1, 0);

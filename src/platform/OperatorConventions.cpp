@@ -12,6 +12,8 @@ namespace {
 
 class OperatorStyle : public QProxyStyle {
 public:
+    using QProxyStyle::QProxyStyle;
+
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override
     {
@@ -20,12 +22,6 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
-
-bool IsEnter(const QKeyEvent *key)
-{
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-           && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
 
 // Without it a push button outside a dialog ignores Enter, which then reaches
 // the window and presses its default button instead of the focused one.
@@ -36,7 +32,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || !IsEnter(static_cast<QKeyEvent *>(event)))
+        if (event->type() != QEvent::KeyPress || !IsEnterKey(static_cast<QKeyEvent *>(event)))
             return false;
         auto *button = qobject_cast<QPushButton *>(watched);
         if (!button || !button->hasFocus() || !button->isEnabled())
@@ -58,6 +54,12 @@ void InstallChineseTexts()
 
 } // namespace
 
+bool IsEnterKey(const QKeyEvent *key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+           && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 void InstallOperatorConventions()
 {
     // Installed at most once per run, however often it is called.
@@ -65,7 +67,8 @@ void InstallOperatorConventions()
     if (installed)
         return;
     installed = true;
-    QApplication::setStyle(new OperatorStyle);
+    // Over the style the application chose (a -style argument included).
+    QApplication::setStyle(new OperatorStyle(QApplication::style()->name()));
     InstallChineseTexts();
     qApp->installEventFilter(new FocusedButtonOnEnter(qApp));
 }

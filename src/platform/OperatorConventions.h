@@ -1,5 +1,7 @@
 #pragma once
 
+class QKeyEvent;
+
 // The desktop conventions every window of the program follows, installed
 // once for the whole application: app/main calls this right after creating
 // the QApplication, and so does the test runner, so windows never set them
@@ -18,3 +20,6 @@
 // boxes that never complete (LockableComboBox) and date pickers that Tab
 // leaves (DateField).
 void InstallOperatorConventions();
+
+// Return, or Enter on the keypad, with no other modifier.
+bool IsEnterKey(const QKeyEvent *key);

@@ -10,12 +10,30 @@
 #include "shell/ModMain.h"
 
 #include <QLineEdit>
-#include <QListView>
+#include <QHeaderView>
+#include <QTableView>
 #include <algorithm>
 
 namespace {
 
 const QString Code = QStringLiteral("员工编号");
+
+// The popup list. A list view lays out every row before it first shows
+// (250 ms at 1,200,000 codes, even with uniform item sizes); a table view's
+// rows of one fixed height are placed by arithmetic.
+QTableView *NewListView()
+{
+    auto *view = new QTableView;
+    view->horizontalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+    view->setShowGrid(false);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setWordWrap(false);
+    return view;
+}
 
 } // namespace
 
@@ -83,8 +101,7 @@ CodePicker::CodePicker(CodePickerSettings settings, QWidget *parent)
     setCompleter(nullptr);
     // Sizing to the contents would read every item of a long list.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    if (auto *view = qobject_cast<QListView *>(this->view()))
-        view->setUniformItemSizes(true);
+    setView(NewListView());
     setCurrentIndex(-1);
     if (!settings_.typedCode)
         lineEdit()->setReadOnly(true);

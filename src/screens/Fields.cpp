@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QValidator>
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +38,58 @@ QDateTime StoredDateTime(const QVariant &value)
     return when;
 }
 
+const char *const TypingLimitProperty = "typingLimit";
+const char *const StoredValueProperty = "storedValue";
+const char *const ShownFormProperty = "shownForm";
+
+// What a field shows, in a form that tells whether the operator changed it.
+QVariant ShownForm(const QWidget *field)
+{
+    if (auto *box = qobject_cast<const QLineEdit *>(field))
+        return box->text();
+    if (auto *memo = qobject_cast<const QPlainTextEdit *>(field))
+        return memo->toPlainText();
+    if (auto *combo = qobject_cast<const QComboBox *>(field))
+        return combo->currentText();
+    if (auto *picker = qobject_cast<const QDateTimeEdit *>(field))
+        return picker->dateTime();
+    return {};
+}
+
+void RememberStored(QWidget *field, const QVariant &value, const QVariant &shownForm)
+{
+    field->setProperty(StoredValueProperty, value);
+    field->setProperty(ShownFormProperty, shownForm);
+}
+
+void ForgetStored(QWidget *field)
+{
+    field->setProperty(StoredValueProperty, QVariant());
+    field->setProperty(ShownFormProperty, QVariant());
+}
+
+// The box's own length cut counts UTF-16 units and can keep the first half
+// of a character written as a surrogate pair; that half is dropped.
+class WholeCharacters : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &position) const override
+    {
+        for (qsizetype i = input.size() - 1; i >= 0; --i) {
+            const bool brokenHigh = input.at(i).isHighSurrogate()
+                && (i + 1 >= input.size() || !input.at(i + 1).isLowSurrogate());
+            const bool brokenLow = input.at(i).isLowSurrogate() && (i == 0 || !input.at(i - 1).isHighSurrogate());
+            if (brokenHigh || brokenLow) {
+                input.remove(i, 1);
+                if (position > i)
+                    --position;
+            }
+        }
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 QLineEdit *NewTextBox(QWidget *parent, const QString &name, int maxLength)
@@ -44,6 +98,14 @@ QLineEdit *NewTextBox(QWidget *parent, const QString &name, int maxLength)
     box->setObjectName(name);
     if (maxLength > 0)
         box->setMaxLength(maxLength);
+    const int limit = box->maxLength();
+    box->setProperty(TypingLimitProperty, limit);
+    box->setValidator(new WholeCharacters(box));
+    // A stored text shown beyond the limit may shrink, never grow again.
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, limit](const QString &text) {
+        if (box->maxLength() > limit && text.size() < box->maxLength())
+            box->setMaxLength(int(std::max<qsizetype>(limit, text.size())));
+    });
     return box;
 }
 
@@ -116,6 +178,9 @@ void ShowValue(QWidget *field, const QVariant &value)
 {
     const QString text = DisplayText(value);
     if (auto *box = qobject_cast<QLineEdit *>(field)) {
+        const int limit = box->property(TypingLimitProperty).toInt();
+        if (limit > 0)
+            box->setMaxLength(int(std::max<qsizetype>(limit, text.size())));
         box->setText(text);
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(field)) {
         memo->setPlainText(text);
@@ -130,10 +195,21 @@ void ShowValue(QWidget *field, const QVariant &value)
         else
             picker->setDate(NoDate);
     }
+    // A text field shows "no value" as the empty text and stores it so, as
+    // a blank picker stores no value. A text box is compared with the text
+    // put in, not with what it holds now: a window's own rule may already
+    // have replaced it (a worked-out value), and that must be stored.
+    if (value.isNull())
+        ForgetStored(field);
+    else
+        RememberStored(field, value, qobject_cast<QLineEdit *>(field) ? QVariant(text) : ShownForm(field));
 }
 
 QVariant FieldValue(const QWidget *field)
 {
+    const QVariant stored = field->property(StoredValueProperty);
+    if (stored.isValid() && ShownForm(field) == field->property(ShownFormProperty))
+        return stored;
     if (auto *box = qobject_cast<const QLineEdit *>(field))
         return box->text();
     if (auto *memo = qobject_cast<const QPlainTextEdit *>(field))
@@ -150,8 +226,12 @@ QVariant FieldValue(const QWidget *field)
 
 void ClearValue(QWidget *field)
 {
+    ForgetStored(field);
     if (auto *box = qobject_cast<QLineEdit *>(field)) {
         box->clear();
+        const int limit = box->property(TypingLimitProperty).toInt();
+        if (limit > 0)
+            box->setMaxLength(limit);
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(field)) {
         memo->clear();
     } else if (auto *combo = qobject_cast<QComboBox *>(field)) {

@@ -4,7 +4,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "screens/GridSource.h"
-#include "screens/TableExport.h"
 #include "shell/Schema.h"
 
 #include <QAction>
@@ -95,6 +94,11 @@ QString ProposedPath(QWidget *grid, Format format)
 
 } // namespace
 
+std::unique_ptr<ExportTable> TableOf(GridSource &source)
+{
+    return std::make_unique<SourceTable>(source);
+}
+
 void ShowMenu(QWidget *grid, GridSource &source, const QPoint &globalPlace)
 {
     QMenu menu(grid);
@@ -119,7 +123,8 @@ void Export(QWidget *grid, GridSource &source, Format format)
     if (!path.endsWith(suffix, Qt::CaseInsensitive))
         path += suffix;
 
-    SourceTable table(source);
+    const std::unique_ptr<ExportTable> exported = TableOf(source);
+    const ExportTable &table = *exported;
     // Application-modal: while it runs nothing can start a new query; the
     // grid itself does not refresh under it (see RecordGrid).
     QProgressDialog progress(QStringLiteral("正在导出…"), QStringLiteral("取消"), 0, 1000, grid);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "screens/TableExport.h"
+
+#include <memory>
+
 class GridSource;
 class QPoint;
 class QWidget;
@@ -14,6 +18,10 @@ namespace GridExport {
 // Shows the menu at a place on the screen; what the operator picks runs
 // before it returns.
 void ShowMenu(QWidget *grid, GridSource &source, const QPoint &globalPlace);
+
+// The source's rows as an export reads them, each column of the kind its
+// table declares.
+std::unique_ptr<ExportTable> TableOf(GridSource &source);
 
 enum class Format { Excel, Csv };
 // The export behind one of the menu's commands.

@@ -170,9 +170,9 @@ void MaintenanceScreen::openRecordset()
         return;
     // A row deleted since is gone: the window then starts at the first row.
     const std::vector<qint64> &rows = rs.rowids();
-    const auto found = std::find(rows.begin(), rows.end(), *leftOn);
-    for (auto steps = found == rows.end() ? 0 : found - rows.begin(); steps > 0; --steps)
-        rs.moveNext();
+    const auto found = std::lower_bound(rows.begin(), rows.end(), *leftOn); // rowid order
+    if (found != rows.end() && *found == *leftOn)
+        rs.move(int(found - rows.begin()));
 }
 
 void MaintenanceScreen::SetEditButtons()

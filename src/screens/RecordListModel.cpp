@@ -11,18 +11,11 @@ RecordListModel::~RecordListModel() = default;
 
 void RecordListModel::show(std::unique_ptr<GridSource> source)
 {
+    // A source that cannot be read leaves the rows shown as they were.
+    source->refresh();
     beginResetModel();
     rows_.clear();
     source_ = std::move(source);
-    rowCount_ = 0;
-    columnCount_ = 0;
-    try {
-        source_->refresh();
-    } catch (const DbError &) {
-        source_.reset();
-        endResetModel();
-        throw;
-    }
     rowCount_ = source_->rowCount();
     columnCount_ = source_->columnCount();
     endResetModel();

@@ -15,8 +15,8 @@ public:
     explicit RecordListModel(QObject *parent = nullptr);
     ~RecordListModel() override;
 
-    // Shows the source's rows as they are now. Throws DbError; the model is
-    // then empty.
+    // Shows the source's rows as they are now. Throws DbError; the model
+    // then shows what it showed before.
     void show(std::unique_ptr<GridSource> source);
     bool hasSource() const { return source_ != nullptr; }
     GridSource *source() const { return source_.get(); }

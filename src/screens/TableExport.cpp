@@ -5,7 +5,6 @@
 #include "shell/FailureMessage.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -24,17 +23,62 @@ QString CannotWrite(const QString &path, const QString &reason)
     return QStringLiteral("无法写入文件 %1\r\n%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
-// A CSV field as spreadsheet programs read it: quoted when it holds a
-// separator, a quote or a line break, quotes doubled inside.
-QByteArray CsvField(const QString &text)
+// Appends a CSV field as spreadsheet programs read it: quoted when it holds
+// a separator, a quote or a line break, quotes doubled inside.
+void AppendCsvField(QByteArray &line, const QString &text)
 {
-    QByteArray field = text.toUtf8();
-    if (field.contains(',') || field.contains('"') || field.contains('\n') || field.contains('\r')) {
-        field.replace("\"", "\"\"");
-        field.prepend('"');
-        field.append('"');
+    const QByteArray field = text.toUtf8();
+    bool quote = false;
+    for (char ch : field) {
+        if (ch == ',' || ch == '"' || ch == '\n' || ch == '\r') {
+            quote = true;
+            break;
+        }
     }
-    return field;
+    if (!quote) {
+        line += field;
+        return;
+    }
+    line += '"';
+    for (char ch : field) {
+        if (ch == '"')
+            line += '"';
+        line += ch;
+    }
+    line += '"';
+}
+
+// A stored date "yyyy-MM-dd" or date-time "yyyy-MM-dd HH:mm:ss", read
+// without the cost of a general date parser: a grid's dates are millions.
+bool ReadMoment(const QString &text, lxw_datetime &moment, bool &hasTime)
+{
+    const int length = int(text.size());
+    if (length != 10 && length != 19)
+        return false;
+    auto number = [&](int from, int digits, int &out) {
+        out = 0;
+        for (int i = from; i < from + digits; ++i) {
+            const char16_t ch = text[i].unicode();
+            if (ch < u'0' || ch > u'9')
+                return false;
+            out = out * 10 + int(ch - u'0');
+        }
+        return true;
+    };
+    int second = 0;
+    if (text[4] != u'-' || text[7] != u'-' || !number(0, 4, moment.year) || !number(5, 2, moment.month)
+        || !number(8, 2, moment.day) || !QDate::isValid(moment.year, moment.month, moment.day))
+        return false;
+    moment.hour = moment.min = 0;
+    moment.sec = 0;
+    hasTime = length == 19;
+    if (!hasTime)
+        return true;
+    if (text[10] != u' ' || text[13] != u':' || text[16] != u':' || !number(11, 2, moment.hour)
+        || !number(14, 2, moment.min) || !number(17, 2, second) || moment.hour > 23 || moment.min > 59 || second > 59)
+        return false;
+    moment.sec = second;
+    return true;
 }
 
 ExportOutcome Cancelled()
@@ -63,8 +107,11 @@ ExportOutcome WriteCsv(const ExportTable &table, const QString &path, const Expo
         return Failed(CannotWrite(path, file.errorString()));
     const QList<ExportTable::Column> columns = table.columns();
     QByteArray line = "\xEF\xBB\xBF";
-    for (int c = 0; c < columns.size(); ++c)
-        line += (c ? "," : "") + CsvField(columns[c].heading);
+    for (int c = 0; c < columns.size(); ++c) {
+        if (c)
+            line += ',';
+        AppendCsvField(line, columns[c].heading);
+    }
     line += "\r\n";
     const qint64 rows = table.rowCount();
     for (qint64 r = 0; r < rows; ++r) {
@@ -73,8 +120,11 @@ ExportOutcome WriteCsv(const ExportTable &table, const QString &path, const Expo
             return Cancelled();
         }
         const QVariantList values = table.row(r);
-        for (int c = 0; c < values.size(); ++c)
-            line += (c ? "," : "") + CsvField(DisplayText(values[c]));
+        for (int c = 0; c < values.size(); ++c) {
+            if (c)
+                line += ',';
+            AppendCsvField(line, DisplayText(values[c]));
+        }
         line += "\r\n";
         if (line.size() > 1 << 16) {
             if (file.write(line) != line.size())
@@ -167,27 +217,15 @@ private:
             worksheet_write_number(sheet_, row, col, number, nullptr);
             return;
         }
-        if (kind == ExportTable::Kind::Date || kind == ExportTable::Kind::DateTime) {
-            const QDateTime moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-            if (moment.isValid()) {
-                writeMoment(row, col, moment.date(), moment.time(), dateTime_);
-                return;
-            }
-            if (day.isValid()) {
-                writeMoment(row, col, day, QTime(0, 0), date_);
-                return;
-            }
+        lxw_datetime moment{};
+        bool hasTime = false;
+        if ((kind == ExportTable::Kind::Date || kind == ExportTable::Kind::DateTime) && ReadMoment(text, moment, hasTime)) {
+            worksheet_write_datetime(sheet_, row, col, &moment, hasTime ? dateTime_ : date_);
+            return;
         }
         if (text.isEmpty())
             return;
         worksheet_write_string(sheet_, row, col, text.toUtf8().constData(), nullptr);
-    }
-
-    void writeMoment(lxw_row_t row, lxw_col_t col, QDate day, QTime time, lxw_format *format)
-    {
-        lxw_datetime moment{day.year(), day.month(), day.day(), time.hour(), time.minute(), double(time.second())};
-        worksheet_write_datetime(sheet_, row, col, &moment, format);
     }
 
     QByteArray path_;

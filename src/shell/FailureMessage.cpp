@@ -18,8 +18,8 @@ enum EngineCode : int {
     ReadOnlyDirectory = ReadOnly | (6 << 8),
 };
 
-// Engine numbers are small and positive; the database layer's own numbers
-// (0x80040E21 and the like) are negative.
+// Engine codes are small and positive; the database layer's own numbers
+// (0x80040E21 and the like) are negative and carry the engine's code beside.
 bool IsEngineNumber(std::int32_t number)
 {
     return number > 0 && number <= 0xFFFF;
@@ -52,7 +52,7 @@ QString Description(FailureCause cause)
 
 FailureCause CauseOf(const DbError &error)
 {
-    const std::int32_t number = error.number();
+    const std::int32_t number = error.engineCode() ? error.engineCode() : error.number();
     if (!IsEngineNumber(number))
         return FailureCause::Other;
     if (number == ReadOnlyDirectory)

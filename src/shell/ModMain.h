@@ -75,7 +75,15 @@ SignInValues &SignIn();
     X(PayManage)         /* the pay entry window's rows */                                                        \
     X(PayManageCodeList) /* the pay entry window's code picker: its list */                                       \
     X(PayManageCodeLookup) /* ... and the employee it looked up last */                                           \
-    X(ModPay)            /* the pay maintenance window's table */
+    X(ModPay)            /* the pay maintenance window's table */                                                 \
+    X(QueryCheckCodeList) /* the attendance query's code picker: its list */                                      \
+    X(QueryCheckCodeLookup) /* ... and the row it looked up last */                                               \
+    X(QueryCommentCodeList) /* the evaluation query's code picker: its list */                                    \
+    X(QueryCommentCodeLookup) /* ... and the row it looked up last */                                             \
+    X(QueryMoveCodeList) /* the leave query's code picker: its list */                                            \
+    X(QueryMoveCodeLookup) /* ... and the row it looked up last */                                                \
+    X(QueryPayCodeList)  /* the pay query's code picker: its list */                                              \
+    X(QueryPayCodeLookup) /* ... and the row it looked up last */
 
 struct RecordsetVariables {
 #define KELVANE_DECLARE_RECORDSET(name) Recordset name;

@@ -23,6 +23,6 @@ using TaskCommandTable = std::vector<TaskCommand>;
 template <class Window>
 TaskCommand ShowsTask(const char *command)
 {
-    return {QString::fromLatin1(command), QString::fromLatin1(Window::staticMetaObject.className()),
+    return {QString::fromUtf8(command), QString::fromLatin1(Window::staticMetaObject.className()),
             [] { return new Window; }};
 }

@@ -1,5 +1,6 @@
 #include "shell/TaskWindow.h"
 
+#include "platform/OperatorConventions.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
 
@@ -10,9 +11,7 @@ TaskWindow::TaskWindow(QWidget *parent) : QWidget(parent) {}
 
 void TaskWindow::keyPressEvent(QKeyEvent *event)
 {
-    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-                       && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (enter) {
+    if (IsEnterKey(event)) {
         for (QPushButton *button : findChildren<QPushButton *>()) {
             if (button->isDefault() && button->isVisible()) {
                 if (button->isEnabled())

@@ -44,7 +44,9 @@ FixedTable MixedTable()
                   {QStringLiteral("YG1"), QVariant(), QString(), QString(), QStringLiteral("王芳")},
                   // as a grid shows them: texts throughout
                   {QStringLiteral("YG2"), QStringLiteral("-12.25"), QStringLiteral("2024-02-29"), QStringLiteral("bad"),
-                   QStringLiteral("1e3")}};
+                   QStringLiteral("1e3")},
+                  {QStringLiteral("YG3"), QVariant(), QStringLiteral("2025-02-30"), QStringLiteral("2025-03-06 25:00:00"),
+                   QString()}};
     return table;
 }
 
@@ -91,7 +93,7 @@ void TableExportTest::excelKeepsEveryKind()
     QCOMPARE(sheet[QStringLiteral("name")].toString(), QStringLiteral("查询工资"));
     QCOMPARE(sheet[QStringLiteral("frozen")].toString(), QStringLiteral("A2"));
     const QJsonArray rows = sheet[QStringLiteral("rows")].toArray();
-    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.size(), 5);
     QCOMPARE(rows[0].toArray()[0].toArray(), Cell("text", QStringLiteral("员工编号")));
     const QJsonArray first = rows[1].toArray();
     QCOMPARE(first[0].toArray(), Cell("text", QStringLiteral("0012")));
@@ -111,6 +113,10 @@ void TableExportTest::excelKeepsEveryKind()
     QCOMPARE(third[2].toArray(), Cell("datetime", QStringLiteral("2024-02-29 00:00:00")));
     QCOMPARE(third[3].toArray(), Cell("text", QStringLiteral("bad")));
     QCOMPARE(third[4].toArray(), Cell("text", QStringLiteral("1e3")));
+    // Not a day of the calendar or of the clock: kept as the text it is.
+    const QJsonArray fourth = rows[4].toArray();
+    QCOMPARE(fourth[2].toArray(), Cell("text", QStringLiteral("2025-02-30")));
+    QCOMPARE(fourth[3].toArray(), Cell("text", QStringLiteral("2025-03-06 25:00:00")));
 }
 
 void TableExportTest::csvAsSpreadsheetsReadIt()
@@ -122,7 +128,7 @@ void TableExportTest::csvAsSpreadsheetsReadIt()
     const QJsonObject csv = ReadBack(QStringLiteral("csv"), path).object();
     QVERIFY(csv[QStringLiteral("bom")].toBool());
     const QJsonArray records = csv[QStringLiteral("records")].toArray();
-    QCOMPARE(records.size(), 4);
+    QCOMPARE(records.size(), 5);
     QCOMPARE(records[0].toArray()[1].toString(), QStringLiteral("底薪"));
     const QJsonArray first = records[1].toArray();
     QCOMPARE(first[0].toString(), QStringLiteral("0012"));
@@ -132,7 +138,7 @@ void TableExportTest::csvAsSpreadsheetsReadIt()
     QCOMPARE(first[4].toString(), QStringLiteral("甲,乙 \"丙\"\n第二行"));
     QCOMPARE(records[2].toArray()[1].toString(), QString());
     // One CR LF ends each record; the line break inside the quoted field is the text's own.
-    QCOMPARE(csv[QStringLiteral("crlf")].toInt(), 4);
+    QCOMPARE(csv[QStringLiteral("crlf")].toInt(), 5);
 }
 
 void TableExportTest::excelSplitsOverSheets_data()

@@ -1,0 +1,174 @@
+// Exporting the attendance table as a grid shows it, to Excel and to CSV,
+// beside the raw sqlite3 C API reading the same rows and the same writer
+// (libxlsxwriter in constant-memory mode; plain buffered writes for CSV)
+// writing them. The files go to the book's temporary folder.
+
+#include "BookGenerator.h"
+#include "Measure.h"
+#include "RawDatabase.h"
+#include "platform/Connection.h"
+#include "screens/GridExport.h"
+#include "screens/GridSource.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+namespace {
+
+const QString Table = QStringLiteral("考勤信息");
+// The attendance table's date columns (start and end day) and date-time
+// columns (start and end time of day).
+bool IsDate(int column)
+{
+    return column == 9 || column == 10;
+}
+bool IsDateTime(int column)
+{
+    return column == 11 || column == 12;
+}
+
+double ResidentMb()
+{
+    long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void RawExcel(sqlite3 *db, const QString &path)
+{
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.use_zip64 = LXW_TRUE;
+    const QByteArray name = QFile::encodeName(path);
+    lxw_workbook *book = workbook_new_opt(name.constData(), &options);
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "raw");
+    lxw_format *date = workbook_add_format(book);
+    format_set_num_format(date, "yyyy-mm-dd");
+    lxw_format *dateTime = workbook_add_format(book);
+    format_set_num_format(dateTime, "yyyy-mm-dd hh:mm:ss");
+    RawStatement select(db, "SELECT * FROM 考勤信息");
+    const int columns = sqlite3_column_count(select.handle());
+    for (int c = 0; c < columns; ++c)
+        worksheet_write_string(sheet, 0, lxw_col_t(c), sqlite3_column_name(select.handle(), c), nullptr);
+    lxw_row_t row = 1;
+    while (select.step()) {
+        for (int c = 0; c < columns; ++c) {
+            sqlite3_stmt *s = select.handle();
+            if (sqlite3_column_type(s, c) == SQLITE_FLOAT) {
+                worksheet_write_number(sheet, row, lxw_col_t(c), sqlite3_column_double(s, c), nullptr);
+                continue;
+            }
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
+            if (!text || !*text)
+                continue;
+            lxw_datetime moment{};
+            if ((IsDate(c) && std::sscanf(text, "%d-%d-%d", &moment.year, &moment.month, &moment.day) == 3)
+                || (IsDateTime(c) && std::sscanf(text, "%d-%d-%d %d:%d:%lf", &moment.year, &moment.month, &moment.day,
+                                                 &moment.hour, &moment.min, &moment.sec) == 6))
+                worksheet_write_datetime(sheet, row, lxw_col_t(c), &moment, IsDate(c) ? date : dateTime);
+            else
+                worksheet_write_string(sheet, row, lxw_col_t(c), text, nullptr);
+        }
+        ++row;
+    }
+    workbook_close(book);
+}
+
+void RawCsv(sqlite3 *db, const QString &path)
+{
+    FILE *file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    std::fputs("\xEF\xBB\xBF", file);
+    RawStatement select(db, "SELECT * FROM 考勤信息");
+    const int columns = sqlite3_column_count(select.handle());
+    for (int c = 0; c < columns; ++c)
+        std::fprintf(file, "%s%s", c ? "," : "", sqlite3_column_name(select.handle(), c));
+    std::fputs("\r\n", file);
+    while (select.step()) {
+        for (int c = 0; c < columns; ++c) {
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(select.handle(), c));
+            if (c)
+                std::fputc(',', file);
+            if (!text)
+                continue;
+            if (std::strpbrk(text, ",\"\r\n")) {
+                std::fputc('"', file);
+                for (const char *p = text; *p; ++p) {
+                    if (*p == '"')
+                        std::fputc('"', file);
+                    std::fputc(*p, file);
+                }
+                std::fputc('"', file);
+            } else {
+                std::fputs(text, file);
+            }
+        }
+        std::fputs("\r\n", file);
+    }
+    std::fclose(file);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = RowCountArgument(argc, argv, 1200000);
+
+    BookGenerator book;
+    PrintLine(QStringLiteral("generate book (%1 attendance rows): %2")
+                  .arg(rows)
+                  .arg(DurationText(MillisecondsOf([&] { book.addAttendance(rows); }))));
+    Connection connection;
+    connection.open(book.databasePath());
+    RawDatabase raw(book.databasePath());
+    const QString folder = book.folder();
+    const QString ours = QDir(folder).filePath(QStringLiteral("kelvane"));
+    const QString theirs = QDir(folder).filePath(QStringLiteral("raw"));
+
+    auto source = GridSource::Table(connection, Table);
+    source->refresh();
+    const double residentBefore = ResidentMb();
+    double residentPeak = residentBefore;
+    ExportOptions options;
+    options.sheetName = QStringLiteral("考勤信息");
+    options.progress = [&](qint64, qint64) {
+        residentPeak = std::max(residentPeak, ResidentMb());
+        return true;
+    };
+
+    for (const bool excel : {true, false}) {
+        const QString suffix = excel ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
+        const Comparison comparison = Compare(
+            3,
+            [&] {
+                const auto table = GridExport::TableOf(*source);
+                if (ExportToFile(*table, excel ? ExportFormat::Excel : ExportFormat::Csv, ours + suffix, options).status
+                    != ExportOutcome::Status::Written) {
+                    std::fprintf(stderr, "export failed\n");
+                    std::exit(1);
+                }
+            },
+            [&] { excel ? RawExcel(raw.handle(), theirs + suffix) : RawCsv(raw.handle(), theirs + suffix); });
+        PrintComparison(QStringLiteral("export %1 rows to %2 (%3 MB file) vs raw read + the same writer")
+                            .arg(rows)
+                            .arg(excel ? QStringLiteral("Excel") : QStringLiteral("CSV"))
+                            .arg(double(QFileInfo(ours + suffix).size()) / (1024 * 1024), 0, 'f', 1),
+                        comparison);
+    }
+    PrintLine(QStringLiteral("resident memory: %1 MB before the exports, at most %2 MB while they ran")
+                  .arg(residentBefore, 0, 'f', 1)
+                  .arg(residentPeak, 0, 'f', 1));
+    return 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "screens/QueryScreen.h"
+
+// 查询员工考勤: attendance rows by code, name, and year and month together;
+// after a query the year empties and the month stays chosen.
+class FrmQueryCheck : public QueryScreen {
+    Q_OBJECT
+public:
+    FrmQueryCheck();
+    Frame frame() const override;
+
+private:
+    QCheckBox *ChkCode;
+    CodePicker *CmbCode;
+    QCheckBox *ChkName;
+    QLineEdit *TxtName;
+    QCheckBox *ChkDate;
+    QLineEdit *TxtYear;
+    QComboBox *CmbMonth;
+};

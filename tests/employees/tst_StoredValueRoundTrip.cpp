@@ -1,0 +1,78 @@
+#include "MessageScript.h"
+#include "RecordWindow.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+
+using namespace RecordWindow;
+
+// Rows another tool wrote, with values the boxes could not have produced,
+// go through 编辑 and 保存 with no field touched and come back byte for byte.
+class TestStoredValueRoundTrip : public QObject {
+    Q_OBJECT
+private slots:
+    void unchangedSaveRewritesNothing_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("学历 longer than its box (11 of 10)") << 5 << "本科研究生博士后学者甲";
+        QTest::newRow("电话号码 longer than its box (18 of 12)") << 10 << "010-12345678-12345";
+        QTest::newRow("家庭地址 longer than its box (250 of 200)") << 13 << QString(250, QChar(u'路'));
+        QTest::newRow("原来工作单位 longer than its box (60 of 40)") << 22 << QString(60, QChar(u'厂'));
+        QTest::newRow("a date with a time of day") << 4 << "1990-01-01 08:30:00";
+        QTest::newRow("a date without leading zeros") << 14 << "2001-2-3";
+        QTest::newRow("a text that is no date") << 23 << "garbage";
+        QTest::newRow("CR LF in a memo") << 24 << "第一行\r\n第二行\r\n";
+        QTest::newRow("a lone CR in a memo") << 25 << "上\r下";
+        QTest::newRow("an emoji beyond the basic plane") << 1 << "张😀";
+    }
+    void unchangedSaveRewritesNothing()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, stored);
+        TestDatabase db;
+        AddEmployees(db, 0);
+        QVariantList row = EmployeeRow(QStringLiteral("E1"));
+        row[column] = stored;
+        InsertEmployee(db, row);
+        InsertEmployee(db, EmployeeRow(QStringLiteral("E2")));
+        const QList<QVariantList> before = Employees(db);
+        MessageScript script;
+        Open();
+        Click("CmdEdit");
+        script.expect(Saved, SavedTitle);
+        Click("CmdSave");
+        VERIFY_MESSAGES(script);
+        QCOMPARE(Employees(db), before);
+        const QString name = db.scalar(QStringLiteral("SELECT name FROM pragma_table_info('员工档案') WHERE cid = ?"),
+                                       {column})
+                                 .toString();
+        const QList<QVariantList> bytes = db.rows(
+            QStringLiteral("SELECT hex(CAST(\"%1\" AS BLOB)), typeof(\"%1\") FROM 员工档案 ORDER BY rowid").arg(name));
+        QCOMPARE(bytes.first().at(0).toString(), QString::fromLatin1(stored.toUtf8().toHex().toUpper()));
+        QCOMPARE(bytes.first().at(1).toString(), QStringLiteral("text"));
+    }
+
+    // What the operator changes is stored as typed; the rest stays as it was.
+    void changedFieldStoredOthersKept()
+    {
+        TestDatabase db;
+        AddEmployees(db, 0);
+        QVariantList row = EmployeeRow(QStringLiteral("E1"));
+        row[4] = QStringLiteral("1990-01-01 08:30:00");
+        row[13] = QString(250, QChar(u'路'));
+        InsertEmployee(db, row);
+        MessageScript script;
+        Open();
+        QCOMPARE(Shown("TxtAddress"), row[13].toString()); // shown whole
+        Click("CmdEdit");
+        Type("TxtTel", QStringLiteral("88886666"));
+        script.expect(Saved, SavedTitle);
+        Click("CmdSave");
+        VERIFY_MESSAGES(script);
+        row[10] = QStringLiteral("88886666");
+        QCOMPARE(Employees(db).first(), row);
+    }
+};
+
+KELVANE_TEST(TestStoredValueRoundTrip)
+#include "tst_StoredValueRoundTrip.moc"

@@ -1,0 +1,59 @@
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+
+#include "platform/BookFile.h"
+#include "shell/ModMain.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTest>
+#include <QThread>
+
+// A program killed (SIGKILL) at any moment while it saves loses no row it
+// confirmed and leaves a book that passes the engine's full check.
+class TestCrashSafety : public QObject {
+    Q_OBJECT
+private slots:
+    void killedWriterLosesNoConfirmedRow()
+    {
+        TestDatabase db;
+        ModMain::DBConn().close(); // only the child writes
+        QRandomGenerator random(20261222);
+        QSet<QString> confirmed;
+        constexpr int Kills = 40;
+        for (int kill = 0; kill < Kills; ++kill) {
+            QProcess child;
+            child.start(QStringLiteral(CRASH_WRITER), {db.databasePath(), QString::number(kill * 100000)});
+            QVERIFY(child.waitForStarted());
+            // Killed after a random number of confirmed rows (none included),
+            // then a random moment later: before, inside or after a commit.
+            const int waitFor = int(random.bounded(8));
+            QByteArray printed;
+            while (printed.count('\n') < waitFor && child.state() == QProcess::Running)
+                if (child.waitForReadyRead(10000))
+                    printed += child.readAllStandardOutput();
+            QThread::usleep(random.bounded(3000));
+            child.kill();
+            QVERIFY(child.waitForFinished());
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            printed += child.readAllStandardOutput();
+            for (const QByteArray &line : printed.split('\n'))
+                if (!line.isEmpty())
+                    confirmed.insert(QStringLiteral("T") + QString::fromLatin1(line));
+
+            QCOMPARE(IntegrityProblems(db.databasePath()), QStringList());
+            ModMain::DBConn().open(db.databasePath());
+            QSet<QString> stored;
+            for (const QVariantList &row : db.rows(QStringLiteral("SELECT 员工职务 FROM 员工职务")))
+                stored.insert(row.value(0).toString());
+            ModMain::DBConn().close();
+            QVERIFY2(stored.contains(confirmed),
+                     qPrintable(QStringLiteral("kill %1: a confirmed row is missing").arg(kill)));
+        }
+        QVERIFY(confirmed.size() > Kills); // the kills came while rows were being saved
+    }
+};
+
+KELVANE_TEST(TestCrashSafety)
+#include "tst_CrashSafety.moc"

@@ -1,0 +1,36 @@
+// The child the crash test kills: adds rows to the job-title table of an
+// existing book through the recordset layer, one transaction each, and
+// prints a row's number on its own line once its commit has returned.
+//   crash_writer BOOK FIRST
+// Adds 员工职务 rows "T<FIRST>", "T<FIRST+1>", ... until it is killed.
+
+#include "platform/Connection.h"
+#include "platform/DbError.h"
+#include "platform/Recordset.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3)
+        return 2;
+    try {
+        Connection book;
+        book.open(args[1]);
+        Recordset titles;
+        titles.openTable(QStringLiteral("员工职务"), book, LockKind::Optimistic);
+        for (long long number = args[2].toLongLong();; ++number) {
+            titles.addNew();
+            titles.setField(0, QStringLiteral("T%1").arg(number));
+            titles.update();
+            std::printf("%lld\n", number);
+            std::fflush(stdout);
+        }
+    } catch (const DbError &error) {
+        std::fprintf(stderr, "crash_writer: %s (%d)\n", qPrintable(error.text()), error.number());
+        return 1;
+    }
+}
