@@ -29,8 +29,9 @@ struct Column {
     bool numeric = false;
 };
 
-// Whether a column's declared type holds numbers (the book's tables declare
-// REAL for them and TEXT for everything else).
+// Whether a column holds numbers, from the type the table was created with:
+// the book's schema code declares ColumnKind::Number columns REAL and every
+// other kind TEXT.
 bool IsNumericType(const QString &declared)
 {
     const QString type = declared.toUpper();

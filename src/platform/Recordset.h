@@ -27,10 +27,28 @@ struct RecordSource {
 };
 
 // A set of rows with one current row, read and written by column position.
-// Membership is fixed at open as a list of rowids; values are read by rowid
-// when a row becomes current, so opening a large table costs a list of
-// integers. Rows this recordset adds join the end; deleted rows leave it.
 // Every failure throws DbError.
+//
+// Membership: a table recordset holds the rows present at open (those with a
+// rowid up to the largest one then), plus the rows it adds, at the end, minus
+// the rows it deletes; rows others add later get larger rowids and stay out.
+// Opening costs the count and the rowid range; rowids are read in chunks as
+// positions are asked for (a stretch whose rowids have no gaps needs no
+// reading). A row another connection deleted leaves the membership when the
+// recordset reaches it: moving onto it shows the next row instead, and the
+// count drops then. A rowid the engine hands out again (only after the rows
+// with the largest rowids were deleted) counts as the row it replaced. A
+// query recordset reads its rowids at open, in the order the plan gives.
+//
+// Values are read by rowid when a row becomes current and kept: a change or
+// delete is checked against them (see update()).
+//
+// Moving to another row, opening an addition or closing drops a pending
+// addition or change, as cancelUpdate() does.
+//
+// The recordset refuses to work on once its connection was closed or
+// reopened (the connection's generation no longer matches): it drops its
+// statements and throws DbError::NotAllowed. The connection must outlive it.
 class Recordset {
 public:
     enum class EditMode { None, Editing, Adding };
@@ -81,7 +99,8 @@ public:
     // with DbError::RowChanged when the row is no longer as read.
     void deleteCurrent();
 
-    // For grids: the rowids of the membership, and the values of one row.
+    // For grids: the rowids of the membership (reads every unread chunk the
+    // first time), and the values of one row.
     const std::vector<qint64> &rowids() const;
     QVariantList readRow(qint64 rowid) const;
     Connection &connection() const;

@@ -246,8 +246,9 @@ private slots:
             rs.openTable(Departments, ModMain::DBConn(), LockKind::Pessimistic);
             QFAIL("opened a missing table");
         } catch (const DbError &error) {
-            QVERIFY(error.text().contains(Departments));
-            QVERIFY(error.number() != DbError::ValueRefused);
+            QCOMPARE(error.text(), QStringLiteral("no such table: 部门管理"));
+            QCOMPARE(error.number(), SQLITE_ERROR);
+            QCOMPARE(error.engineCode(), SQLITE_ERROR);
         }
         QVERIFY(!rs.isOpen());
     }

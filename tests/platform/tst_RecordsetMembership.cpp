@@ -1,3 +1,4 @@
+#include "DbErrors.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -86,8 +87,8 @@ private slots:
             QCOMPARE(rs.field(0).toString(), names[position + 1]);
         QCOMPARE(rs.recordCount(), count);
         QCOMPARE(Walk(rs), names);
-        QVERIFY_THROWS_EXCEPTION(DbError, rs.move(count + 1));
-        QVERIFY_THROWS_EXCEPTION(DbError, rs.move(-1));
+        VERIFY_DB_ERROR(rs.move(count + 1), DbError::NoCurrentRow);
+        VERIFY_DB_ERROR(rs.move(-1), DbError::NoCurrentRow);
     }
 
     // What a recordset holds while another connection changes its table: the
