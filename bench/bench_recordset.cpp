@@ -268,6 +268,40 @@ int main(int argc, char *argv[])
                        scan.reset();
                    }));
 
+    RawStatement count(raw.handle(), "SELECT count(*) FROM 考勤信息");
+    PrintComparison(QStringLiteral("recordCount vs SELECT count(*)"),
+                    Compare(
+                        101, [&] { Sink = rs.recordCount(); },
+                        [&] {
+                            count.step();
+                            Sink = sqlite3_column_int64(count.handle(), 0);
+                            count.reset();
+                        }));
+
+    // Additions: both sides write the same generated row in one BEGIN
+    // IMMEDIATE ... COMMIT with synchronous FULL, so each pays one WAL sync.
+    long long next = rows;
+    RawStatement insert(raw.handle(), "INSERT INTO 考勤信息 VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    PrintComparison(QStringLiteral("add a row (addNew, %1 setField, update) vs INSERT in a transaction")
+                        .arg(rs.fieldCount()),
+                    Compare(
+                        31,
+                        [&] {
+                            const RowValues values = AttendanceRow(next++);
+                            rs.addNew();
+                            for (int column = 0; column < rs.fieldCount(); ++column)
+                                rs.setField(column, values[column].toVariant());
+                            rs.update();
+                        },
+                        [&] {
+                            const RowValues values = AttendanceRow(next++);
+                            raw.execute("BEGIN IMMEDIATE");
+                            BindRow(insert, values);
+                            insert.step();
+                            insert.reset();
+                            raw.execute("COMMIT");
+                        }));
+
     // Saving a change: the program's UPDATE carries the check that the row
     // still holds every value as read; beside it the same statement raw, and
     // the unchecked UPDATE by rowid. Each save is one transaction with its
@@ -406,7 +440,7 @@ int main(int argc, char *argv[])
     const RecordSource byCodeNameMonth = RecordSource::Query(
         QStringLiteral("考勤信息"), {}, QString::fromStdString(codeNameMonth),
         {QString::fromStdString(code), QString::fromStdString(name), QStringLiteral("2025"), QStringLiteral("6")});
-    benchQuery(QStringLiteral("code + name + month on 考勤信息, no planner statistics"), byCodeNameMonth, codeNameMonth,
+    benchQuery(QStringLiteral("code + name + year + month on 考勤信息, no planner statistics"), byCodeNameMonth, codeNameMonth,
                {code, name, "2025", "6"});
     const double closeMs = MillisecondsOf([&] { connection.close(); });
     connection.open(book.databasePath());
@@ -416,7 +450,7 @@ int main(int argc, char *argv[])
                   .arg(DurationText(closeMs))
                   .arg(sqlite3_column_int64(analysed.handle(), 0) ? QStringLiteral("yes") : QStringLiteral("no")));
     analysed.reset();
-    benchQuery(QStringLiteral("code + name + month on 考勤信息, statistics gathered at close"), byCodeNameMonth,
+    benchQuery(QStringLiteral("code + name + year + month on 考勤信息, statistics gathered at close"), byCodeNameMonth,
                codeNameMonth, {code, name, "2025", "6"});
     const std::string oneYear = "计发时间 >= ? AND 计发时间 <= ?";
     benchQuery(QStringLiteral("pay rows of one year by date range (every row of this book), first screen"),

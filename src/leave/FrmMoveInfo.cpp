@@ -1,11 +1,9 @@
 #include "leave/FrmMoveInfo.h"
 
 #include "leave/LeaveLayout.h"
-#include "platform/DbError.h"
 #include "screens/CodePicker.h"
 #include "screens/Fields.h"
 #include "platform/MessageBox.h"
-#include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
 
 #include <QDateEdit>
@@ -62,6 +60,10 @@ FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
     LeaveLayout::PlaceField(upper, QStringLiteral("起始时间："), DTPmovedate, 2, 0);
     LeaveLayout::PlaceField(upper, QStringLiteral("终止时间："), DTPfolddate, 2, 1);
 
+    // Both dates start at the layout's date at every opening.
+    DTPmovedate->setDate(OpeningDate);
+    DTPfolddate->setDate(OpeningDate);
+
     QGroupBox *lower = LeaveLayout::NewReasonFrame(this, upper);
     TxtRemark = NewMemoBox(lower, QStringLiteral("TxtRemark"));
     LeaveLayout::PlaceReason(lower, QStringLiteral("原    因："), TxtRemark);
@@ -78,17 +80,9 @@ TaskWindow::Frame FrmMoveInfo::frame() const
     return Frame{6060, 5355, true};
 }
 
-bool FrmMoveInfo::LoadFields()
+CodePicker *FrmMoveInfo::codePicker() const
 {
-    DTPmovedate->setDate(OpeningDate);
-    DTPfolddate->setDate(OpeningDate);
-    try {
-        CmbCode->BindCodeList();
-    } catch (const DbError &error) {
-        ReportFailure(error);
-        return false;
-    }
-    return true;
+    return CmbCode;
 }
 
 bool FrmMoveInfo::CheckFields()

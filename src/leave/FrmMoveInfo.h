@@ -16,7 +16,7 @@ public:
     Frame frame() const override;
 
 private:
-    bool LoadFields() override;
+    CodePicker *codePicker() const override;
     bool CheckFields() override;
     void SaveFields() override;
     void ClearFields() override;

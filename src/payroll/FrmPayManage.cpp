@@ -3,11 +3,9 @@
 #include "platform/DbError.h"
 #include "platform/Platform.h"
 #include "screens/Fields.h"
-#include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
 
 #include <QDateEdit>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -63,15 +61,9 @@ TaskWindow::Frame FrmPayManage::frame() const
     return Frame{6615, 5280, true};
 }
 
-bool FrmPayManage::LoadFields()
+CodePicker *FrmPayManage::codePicker() const
 {
-    try {
-        fields_.CmbCode->BindCodeList();
-    } catch (const DbError &error) {
-        ReportFailure(error);
-        return false;
-    }
-    return true;
+    return fields_.CmbCode;
 }
 
 void FrmPayManage::SaveFields()

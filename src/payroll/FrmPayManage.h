@@ -14,7 +14,7 @@ public:
     Frame frame() const override;
 
 private:
-    bool LoadFields() override;
+    CodePicker *codePicker() const override;
     void SaveFields() override;
     void ClearFields() override;
 

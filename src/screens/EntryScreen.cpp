@@ -3,6 +3,8 @@
 #include "platform/DbError.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
+#include "screens/CodePicker.h"
+#include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
 
 #include <QKeyEvent>
@@ -17,7 +19,13 @@ bool EntryScreen::load()
 {
     const QPoint at = settings_.place(mainWidth(), mainHeight());
     place(at.x(), at.y());
-    return LoadFields();
+    try {
+        codePicker()->BindCodeList();
+    } catch (const DbError &error) {
+        ReportFailure(error);
+        return false;
+    }
+    return true;
 }
 
 QPushButton *EntryScreen::newButton(const QString &name, const QString &caption, int leftTwips)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class CodePicker;
 class DbError;
 class QPushButton;
 
@@ -24,6 +25,7 @@ struct EntrySettings {
 };
 
 // A window that adds one row per confirmation and stays open for the next.
+// At load it places itself and binds its code picker's list.
 //
 // Confirm runs the window's check, opens the window's recordset if it is
 // closed, starts a new row, fills it (SaveFields) and stores it; then clears
@@ -39,9 +41,9 @@ public:
 protected:
     explicit EntryScreen(EntrySettings settings, QWidget *parent = nullptr);
 
-    // The window's own opening steps after it is placed (its picker list,
-    // its opening dates); false when it could not load.
-    virtual bool LoadFields() = 0;
+    // The window's employee-code picker, whose list is bound at every load
+    // (the window's picker settings say where the list comes from).
+    virtual CodePicker *codePicker() const = 0;
     // The window's checks before anything is written; false once the
     // operator has been told why.
     virtual bool CheckFields() { return true; }

@@ -257,6 +257,20 @@ private slots:
         QCOMPARE(LeaveRows(db).size(), 1);
     }
 
+    // A book whose employee table cannot be read: the failure is told and
+    // the window does not open; the program goes on.
+    void codeListFailsAtLoad()
+    {
+        TestDatabase db;
+        db.execute(QStringLiteral("DROP TABLE 员工档案"));
+        MessageScript script;
+        script.expect(FailureText(DbError(1, QStringLiteral("no such table: 员工档案"))), QStringLiteral("非法操作"),
+                      MessageIcon::Error);
+        QVERIFY(!Leave.open());
+        VERIFY_MESSAGES(script);
+        QVERIFY(!db.programEnded());
+    }
+
     void noEmployeesNoCodes()
     {
         TestDatabase db;
