@@ -107,10 +107,12 @@ void FrmAddUsers::storeUser(const QString &userName, const QString &password, co
         users.setField(1, stored);
         users.setField(2, rights);
         users.update();
-    } catch (const DbError &) {
+    } catch (const DbError &error) {
         // Above all a name the table already holds (its uniqueness ignores
         // letter case); the pending row goes, so nothing is half-stored.
         users.cancelUpdate();
+        if (ReportIfBusy(error))
+            return;
         ShowMessage(QStringLiteral("用户已存在 "), QStringLiteral("提示信息"), MessageIcon::Information);
         return;
     }

@@ -94,8 +94,10 @@ void NameListTab::CmdSave_Click()
     try {
         list_.setField(0, TxtName->text().trimmed());
         list_.update();
-    } catch (const DbError &) {
+    } catch (const DbError &error) {
         // The pending change stays, so a corrected name can be saved next.
+        if (ReportIfBusy(error))
+            return;
         ShowMessage(setup_.saveRefused, QStringLiteral("验证错误"));
         return;
     }
@@ -122,7 +124,9 @@ void NameListTab::CmdDelete_Click()
     }
     try {
         list_.deleteCurrent();
-    } catch (const DbError &) {
+    } catch (const DbError &error) {
+        if (ReportIfBusy(error))
+            return;
         ShowMessage(setup_.lastRow, QStringLiteral("验证错误"));
         return;
     }

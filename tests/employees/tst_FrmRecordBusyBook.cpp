@@ -1,13 +1,11 @@
+#include "BookWriteLock.h"
 #include "MessageScript.h"
 #include "RecordWindow.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
-#include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "shell/FailureMessage.h"
-
-#include <sqlite3.h>
 
 using namespace RecordWindow;
 
@@ -35,10 +33,7 @@ private slots:
         Type("TxtTel", QStringLiteral("66668888"));
         const QList<QVariantList> before = Employees(db);
         {
-            Connection other;
-            other.open(db.databasePath());
-            other.execute(QStringLiteral("BEGIN IMMEDIATE"));
-            sqlite3_busy_timeout(ModMain::DBConn().handle(), 1); // no need to wait the full timeout out
+            BookWriteLock other(db.databasePath());
             script.expect(FailureText(DbError(5, QStringLiteral("database is locked"), 5)), QStringLiteral("非法操作"),
                           MessageIcon::Error);
             Click("CmdSave");

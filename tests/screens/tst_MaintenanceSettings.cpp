@@ -1,10 +1,10 @@
+#include "BookWriteLock.h"
 #include "MessageScript.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "Typing.h"
 #include "Windows.h"
 
-#include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/Platform.h"
 #include "screens/Fields.h"
@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <sqlite3.h>
 
 // The maintenance screen configured as each coming window configures it,
 // through a probe window of one field over the job-title table.
@@ -154,27 +153,6 @@ void SabotageChanges(TestDatabase &db)
 
 const DbError Sabotaged(1, QStringLiteral("no such table: main.missing"));
 const DbError Busy(5, QStringLiteral("database is locked"));
-
-// Another program holding the book's write lock until it is destroyed.
-class WriteLockHolder {
-public:
-    explicit WriteLockHolder(const QString &path)
-    {
-        other_.open(path);
-        other_.execute(QStringLiteral("BEGIN IMMEDIATE"));
-        // The program's own wait for the lock, cut short so the test need not wait it out.
-        sqlite3_busy_timeout(ModMain::DBConn().handle(), 1);
-    }
-    ~WriteLockHolder() { release(); }
-    void release()
-    {
-        if (other_.isOpen())
-            other_.close();
-    }
-
-private:
-    Connection other_;
-};
 
 } // namespace
 
@@ -354,7 +332,7 @@ private slots:
         Click(adding ? "CmdAdd" : "CmdEdit");
         Enter(QStringLiteral("N"));
         {
-            WriteLockHolder other(db.databasePath());
+            BookWriteLock other(db.databasePath());
             script.expect(FailureText(Busy), QStringLiteral("非法操作"), MessageIcon::Error);
             Click("CmdSave");
             VERIFY_MESSAGES(script);
@@ -377,7 +355,7 @@ private slots:
         MessageScript script;
         OpenProbe();
         {
-            WriteLockHolder other(db.databasePath());
+            BookWriteLock other(db.databasePath());
             script.question(QStringLiteral("确定要删除吗？"), QStringLiteral("删除信息"), MessageAnswer::Yes)
                 .expect(FailureText(Busy), QStringLiteral("非法操作"), MessageIcon::Error);
             Click("CmdDel");
