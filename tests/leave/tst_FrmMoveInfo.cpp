@@ -90,6 +90,20 @@ private slots:
         QCOMPARE(!TaskWindowDriver::IsReadOnly(control), design.editable);
     }
 
+    void tabGoesFromTheCodeThroughTheFields()
+    {
+        TestDatabase db;
+        QWidget *window = Leave.open();
+        QStringList order;
+        for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus && !w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_")
+                && window->isAncestorOf(w))
+                order << w->objectName();
+        order.removeDuplicates();
+        QCOMPARE(order, (QStringList{"CmbCode", "TxtName", "TxtBranch", "TxtForTitle", "DTPmovedate", "DTPfolddate",
+                                     "TxtRemark", "cmdOK", "cmdcancel"}));
+    }
+
     void openingState()
     {
         TestDatabase db;

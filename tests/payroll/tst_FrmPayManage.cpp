@@ -124,6 +124,20 @@ private slots:
         }
     }
 
+    void tabGoesFromTheCodeThroughTheFields()
+    {
+        TestDatabase db;
+        QWidget *window = Pay.open();
+        QStringList order;
+        for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus && !w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_")
+                && window->isAncestorOf(w))
+                order << w->objectName();
+        order.removeDuplicates();
+        QCOMPARE(order, (QStringList{"CmbCode", "TxtName", "TxtBrach"} + ItemBoxes
+                         + QStringList{"TxtVPay", "DTPicker1", "CmdOK", "CmdRetrun"}));
+    }
+
     void openingState()
     {
         TestDatabase db;
