@@ -117,7 +117,10 @@ void PrintStalls(const QString &label, const Stalls &stalls)
 // The toolkit's floor: a bare grid whose model answers at once.
 class ConstantModel : public QAbstractTableModel {
 public:
-    ConstantModel(int rows, int columns) : rows_(rows), columns_(columns) {}
+    ConstantModel(int rows, int columns, QObject *parent = nullptr)
+        : QAbstractTableModel(parent), rows_(rows), columns_(columns)
+    {
+    }
     int rowCount(const QModelIndex & = {}) const override { return rows_; }
     int columnCount(const QModelIndex & = {}) const override { return columns_; }
     QVariant data(const QModelIndex &index, int role) const override
@@ -297,35 +300,46 @@ Control *Find(const char *name)
 class OtherDesk {
 public:
     OtherDesk(const QString &path, long long rows) : path_(path.toStdString()), rows_(rows) {}
-    ~OtherDesk() { stop(); }
-
-    void start()
-    {
-        running_ = true;
-        thread_ = std::thread([this] {
-            RawDatabase raw(QString::fromStdString(path_));
-            RawStatement touch(raw.handle(), "UPDATE 考勤信息 SET 备注 = ? WHERE rowid = ?");
-            long long n = 0;
-            while (running_) {
-                touch.bindText(1, std::to_string(++n).c_str());
-                touch.bindInt64(2, 1 + (n * 7919) % rows_);
-                touch.step();
-                touch.reset();
-                std::this_thread::sleep_for(std::chrono::milliseconds(TickIntervalMs));
-            }
-        });
-    }
-    void stop()
+    ~OtherDesk()
     {
         running_ = false;
         if (thread_.joinable())
             thread_.join();
     }
 
+    // The desk writes while started; its thread and connection stay for the
+    // bench's run.
+    void start()
+    {
+        writing_ = true;
+        if (thread_.joinable())
+            return;
+        running_ = true;
+        thread_ = std::thread([this] {
+            RawDatabase raw(QString::fromStdString(path_));
+            RawStatement touch(raw.handle(), "UPDATE 考勤信息 SET 备注 = ? WHERE rowid = ?");
+            long long n = 0;
+            while (running_) {
+                if (writing_) {
+                    touch.bindText(1, ("desk " + std::to_string(++n)).c_str());
+                    touch.bindInt64(2, 1 + (n * 7919) % rows_);
+                    touch.step();
+                    touch.reset();
+                    ++writes_;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(TickIntervalMs));
+            }
+        });
+    }
+    void stop() { writing_ = false; }
+    long long writes() const { return writes_; }
+
 private:
     std::string path_;
     long long rows_;
     std::atomic<bool> running_{false};
+    std::atomic<bool> writing_{false};
+    std::atomic<long long> writes_{0};
     std::thread thread_;
 };
 
@@ -405,6 +419,8 @@ void ListTab(const BookGenerator &book, RawDatabase &raw, int rows)
     OtherDesk desk(book.databasePath(), rows);
     const QString changedLabel = QStringLiteral("stalls, timer ticking, another desk changing a row before each "
                                                 "tick, %1 (raw, the same reads: %2)");
+    int refills = 0;
+    QObject::connect(grid->model(), &QAbstractItemModel::dataChanged, [&refills] { ++refills; });
     const auto watchStalls = [&](const QString &where) {
         PrintStalls(QStringLiteral("stalls, FrmCheck shown, list in front, %1, timer stopped (the floor)").arg(where),
                     StallsOver(WatchMs, ticks));
@@ -414,9 +430,14 @@ void ListTab(const BookGenerator &book, RawDatabase &raw, int rows)
                         .arg(TickIntervalMs)
                         .arg(where, DurationText(quietRaw)),
                     StallsOver(WatchMs, ticks));
+        const long long writesBefore = desk.writes();
+        refills = 0;
         desk.start();
         PrintStalls(changedLabel.arg(where, DurationText(changedRaw)), StallsOver(WatchMs, ticks));
         desk.stop();
+        PrintLine(QStringLiteral("  (in that watch the desk wrote %1 times, the list was refilled %2 times)")
+                      .arg(desk.writes() - writesBefore)
+                      .arg(refills));
         timer->stop();
     };
     watchStalls(QStringLiteral("list at its end after the sweep"));
@@ -456,9 +477,12 @@ void Picker(RawDatabase &raw, int employees)
     Settle();
     RawStatement count(raw.handle(), "SELECT count(*) FROM 员工档案");
     RawStatement allCodes(raw.handle(), "SELECT 员工编号 FROM 员工档案");
+    // A fresh list each time, as a window's first bind; the last one goes.
+    std::unique_ptr<BoundListModel> items;
     const auto bind = [&] {
-        auto *items = new BoundListModel(picker);
-        BindPicker(picker, items, ModMain::DBConn(), QStringLiteral("员工档案"), QStringLiteral("员工编号"));
+        auto fresh = std::make_unique<BoundListModel>();
+        BindPicker(picker, fresh.get(), ModMain::DBConn(), QStringLiteral("员工档案"), QStringLiteral("员工编号"));
+        items = std::move(fresh);
     };
     PrintComparison(QStringLiteral("bind a picker to the %1 codes (own source, count) vs SELECT count(*)")
                         .arg(employees),
@@ -476,6 +500,19 @@ void Picker(RawDatabase &raw, int employees)
     const QString far = QString::fromStdString(EmployeeCode(employees * 9 / 10));
     PrintFigure(QStringLiteral("show a stored code (the 90%-th) in the bound picker"),
                 MillisecondsOf([&] { ShowValue(picker, far); }));
+    LockableComboBox *bare = NewBoundPicker(nullptr, QStringLiteral("Bare"));
+    std::unique_ptr<QWidget> bareOwner(bare);
+    bare->setModel(new ConstantModel(employees, 1, bare));
+    bare->show();
+    Settle();
+    PrintFigure(QStringLiteral("the run's first popup of any combo box: the bare one over %1 items that answer at "
+                               "once (the toolkit's first showing)")
+                    .arg(employees),
+                MillisecondsOf([&] {
+                    bare->showPopup();
+                    Settle();
+                    bare->hidePopup();
+                }));
     RawStatement codes(raw.handle(), "SELECT rowid,员工编号 FROM 员工档案 ORDER BY rowid LIMIT 256");
     PrintComparison(QStringLiteral("first popup of the picker, drawn vs the first chunk of codes"),
                     Compare(
@@ -490,31 +527,39 @@ void Picker(RawDatabase &raw, int employees)
                                 Sink = Sink + TouchColumns(codes.handle());
                             codes.reset();
                         },
-                        [&] {
-                            auto *items = new BoundListModel(picker);
-                            BindPicker(picker, items, ModMain::DBConn(), QStringLiteral("员工档案"),
-                                       QStringLiteral("员工编号"));
-                        }));
-    LockableComboBox *bare = NewBoundPicker(nullptr, QStringLiteral("Bare"));
-    std::unique_ptr<QWidget> bareOwner(bare);
-    ConstantModel constant(employees, 1);
-    bare->setModel(&constant);
-    bare->show();
-    Settle();
-    PrintComparison(QStringLiteral("first popup of the picker vs the toolkit floor: the same combo box over %1 "
-                                   "items that answer at once")
+                        bind));
+    PrintComparison(QStringLiteral("first popup of the picker after a bind vs the toolkit floor: the same combo "
+                                   "box's first popup over %1 items that answer at once")
                         .arg(employees),
-                    Compare(5,
-                            [&] {
-                                picker->showPopup();
-                                Settle();
-                                picker->hidePopup();
-                            },
-                            [&] {
-                                bare->showPopup();
-                                Settle();
-                                bare->hidePopup();
-                            }));
+                    Compare(
+                        5,
+                        [&] {
+                            picker->showPopup();
+                            Settle();
+                            picker->hidePopup();
+                        },
+                        [&] {
+                            bare->showPopup();
+                            Settle();
+                            bare->hidePopup();
+                        },
+                        [&] {
+                            bind();
+                            bare->setModel(new ConstantModel(employees, 1, bare));
+                        }));
+    PrintComparison(QStringLiteral("a later popup of the picker vs the same of the bare combo box"),
+                    Compare(
+                        5,
+                        [&] {
+                            picker->showPopup();
+                            Settle();
+                            picker->hidePopup();
+                        },
+                        [&] {
+                            bare->showPopup();
+                            Settle();
+                            bare->hidePopup();
+                        }));
 }
 
 } // namespace

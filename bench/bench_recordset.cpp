@@ -439,9 +439,9 @@ int main(int argc, char *argv[])
     const std::string codeNameMonth = "员工编号=? AND 员工姓名=? AND 年度=? AND 月份=?";
     const RecordSource byCodeNameMonth = RecordSource::Query(
         QStringLiteral("考勤信息"), {}, QString::fromStdString(codeNameMonth),
-        {QString::fromStdString(code), QString::fromStdString(name), QStringLiteral("2025"), QStringLiteral("6")});
+        {QString::fromStdString(code), QString::fromStdString(name), QStringLiteral("2025"), QStringLiteral("06")});
     benchQuery(QStringLiteral("code + name + year + month on 考勤信息, no planner statistics"), byCodeNameMonth, codeNameMonth,
-               {code, name, "2025", "6"});
+               {code, name, "2025", "06"});
     const double closeMs = MillisecondsOf([&] { connection.close(); });
     connection.open(book.databasePath());
     RawStatement analysed(raw.handle(), "SELECT count(*) FROM sqlite_master WHERE name='sqlite_stat1'");

@@ -53,7 +53,7 @@ struct SignInValues {
 };
 SignInValues &SignIn();
 
-// The recordset variables, one line each: X(name) /* what it holds */.
+// The recordset variables, one line each: X(name) /* what it holds */ \.
 // Each comes into being empty and closed, and outlives the window that opens it.
 #define KELVANE_RECORDSET_VARIABLES(X)                                                                            \
     X(Users)             /* the add-user window's table */                                                        \
@@ -83,7 +83,8 @@ SignInValues &SignIn();
     X(QueryMoveCodeList) /* the leave query's code picker: its list */                                            \
     X(QueryMoveCodeLookup) /* ... and the row it looked up last */                                                \
     X(QueryPayCodeList)  /* the pay query's code picker: its list */                                              \
-    X(QueryPayCodeLookup) /* ... and the row it looked up last */
+    X(QueryPayCodeLookup) /* ... and the row it looked up last */                                                \
+    /* end of the list: every line above ends with a backslash */
 
 struct RecordsetVariables {
 #define KELVANE_DECLARE_RECORDSET(name) Recordset name;
