@@ -47,10 +47,6 @@ FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
     picker.lookupTable = QStringLiteral("员工档案");
     picker.copies = {{1, TxtName}, {16, TxtBranch}, {18, TxtForTitle}};
     CmbCode = new CodePicker(picker, upper);
-    // The code comes first when tabbing, then the boxes it fills.
-    setTabOrder(CmbCode, TxtName);
-    setTabOrder(TxtName, TxtBranch);
-    setTabOrder(TxtBranch, TxtForTitle);
     DTPmovedate = NewDatePicker(upper, QStringLiteral("DTPmovedate"));
     DTPfolddate = NewDatePicker(upper, QStringLiteral("DTPfolddate"));
     LeaveLayout::PlaceField(upper, QStringLiteral("员工编号："), CmbCode, 0, 0);
@@ -59,6 +55,13 @@ FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
     LeaveLayout::PlaceField(upper, QStringLiteral("职务："), TxtForTitle, 1, 1);
     LeaveLayout::PlaceField(upper, QStringLiteral("起始时间："), DTPmovedate, 2, 0);
     LeaveLayout::PlaceField(upper, QStringLiteral("终止时间："), DTPfolddate, 2, 1);
+    // The code comes first when tabbing, then the boxes it fills.
+    QWidget *previous = CmbCode;
+    for (QWidget *next : {static_cast<QWidget *>(TxtName), static_cast<QWidget *>(TxtBranch),
+                          static_cast<QWidget *>(TxtForTitle), static_cast<QWidget *>(DTPmovedate)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 
     // Both dates start at the layout's date at every opening.
     DTPmovedate->setDate(OpeningDate);

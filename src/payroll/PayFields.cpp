@@ -60,9 +60,6 @@ PayFields PayFields::Build(QWidget *window, CodePickerSettings picker)
     if (!picker.lookupTable.isEmpty())
         picker.copies = {{1, f.TxtName}, {16, f.TxtBrach}};
     f.CmbCode = new CodePicker(picker, employee);
-    // The code comes first when tabbing, then the boxes it fills.
-    QWidget::setTabOrder(f.CmbCode, f.TxtName);
-    QWidget::setTabOrder(f.TxtName, f.TxtBrach);
     Place(employee, QStringLiteral("员工编号："), f.CmbCode, 0, 0);
     Place(employee, QStringLiteral("员工姓名："), f.TxtName, 0, 1);
     Place(employee, QStringLiteral("所在部门："), f.TxtBrach, 1, 0);
@@ -94,6 +91,13 @@ PayFields PayFields::Build(QWidget *window, CodePickerSettings picker)
     Place(result, QStringLiteral("实发工资："), f.TxtVPay, 0, 0);
     Place(result, QStringLiteral("计发时间："), f.DTPicker1, 0, 1);
 
+    // The code comes first when tabbing, then the boxes it fills, then the items.
+    QWidget *previous = f.CmbCode;
+    for (QWidget *next : {static_cast<QWidget *>(f.TxtName), static_cast<QWidget *>(f.TxtBrach),
+                          static_cast<QWidget *>(f.TxtPay)}) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
     f.TxtName->setReadOnly(true);
     f.TxtBrach->setReadOnly(true);
     for (QLineEdit *box : f.items() + QList<QLineEdit *>{f.TxtVPay})

@@ -2,6 +2,7 @@
 
 #include "platform/DbError.h"
 #include "platform/MessageBox.h"
+#include "platform/OperatorConventions.h"
 #include "platform/Platform.h"
 #include "screens/CodePicker.h"
 #include "shell/FailureMessage.h"
@@ -79,7 +80,7 @@ void EntryScreen::storeFailed(const DbError &error)
 
 void EntryScreen::keyPressEvent(QKeyEvent *event)
 {
-    if (defaultButton_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (defaultButton_ && IsEnterKey(event)) {
         defaultButton_->click();
         return;
     }

@@ -1,3 +1,4 @@
+#include "BookWriteLock.h"
 #include "LeaveFixtures.h"
 #include "MessageScript.h"
 #include "TaskWindowHandle.h"
@@ -88,6 +89,20 @@ private slots:
         QCOMPARE(Leave.labelOf(design.name)->text(), QString::fromUtf8(design.label));
         QVERIFY(Leave.control(design.frame)->isAncestorOf(control));
         QCOMPARE(!TaskWindowDriver::IsReadOnly(control), design.editable);
+    }
+
+    void tabGoesFromTheCodeThroughTheFields()
+    {
+        TestDatabase db;
+        QWidget *window = Leave.open();
+        QStringList order;
+        for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus && !w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_")
+                && window->isAncestorOf(w))
+                order << w->objectName();
+        order.removeDuplicates();
+        QCOMPARE(order, (QStringList{"CmbCode", "TxtName", "TxtBranch", "TxtForTitle", "DTPmovedate", "DTPfolddate",
+                                     "TxtRemark", "cmdOK", "cmdcancel"}));
     }
 
     void openingState()
@@ -269,6 +284,29 @@ private slots:
         QVERIFY(!Leave.open());
         VERIFY_MESSAGES(script);
         QVERIFY(!db.programEnded());
+    }
+
+    void busyBookKeepsTheEntries()
+    {
+        TestDatabase db;
+        AddEmployee(db, QStringLiteral("E1"));
+        MessageScript script;
+        Leave.open();
+        EnterLeave(QStringLiteral("E1"), QDate(2005, 3, 1), QDate(2005, 3, 4), QStringLiteral("探亲"));
+        {
+            BookWriteLock other(db.databasePath());
+            script.expect(FailureText(DbError(5, QStringLiteral("database is locked"), 5)), QStringLiteral("非法操作"),
+                          MessageIcon::Error);
+            Leave.click("cmdOK");
+            VERIFY_MESSAGES(script);
+        }
+        QCOMPARE(LeaveRows(db), QList<QVariantList>());
+        QCOMPARE(ModMain::Rs().MoveInfo.editMode(), Recordset::EditMode::None);
+        QCOMPARE(Leave.shown("TxtRemark"), QStringLiteral("探亲"));
+        script.expect(Saved, SavedTitle);
+        Leave.click("cmdOK");
+        VERIFY_MESSAGES(script);
+        QCOMPARE(LeaveRows(db).size(), 1);
     }
 
     void noEmployeesNoCodes()

@@ -1,3 +1,4 @@
+#include "BookWriteLock.h"
 #include "MessageScript.h"
 #include "PayFixtures.h"
 #include "TaskWindowHandle.h"
@@ -122,6 +123,20 @@ private slots:
             QCOMPARE(box->maxLength(), 32767); // no limit
             QCOMPARE(box->text(), QString()); // the net-pay box too, until an item changes
         }
+    }
+
+    void tabGoesFromTheCodeThroughTheFields()
+    {
+        TestDatabase db;
+        QWidget *window = Pay.open();
+        QStringList order;
+        for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus && !w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_")
+                && window->isAncestorOf(w))
+                order << w->objectName();
+        order.removeDuplicates();
+        QCOMPARE(order, (QStringList{"CmbCode", "TxtName", "TxtBrach"} + ItemBoxes
+                         + QStringList{"TxtVPay", "DTPicker1", "CmdOK", "CmdRetrun"}));
     }
 
     void openingState()
@@ -332,6 +347,31 @@ private slots:
         QCOMPARE(Pay.shown("CmbCode"), QStringLiteral("E1"));
 
         RepairPayStores(db);
+        script.expect(Saved, SavedTitle);
+        Pay.click("CmdOK");
+        VERIFY_MESSAGES(script);
+        QCOMPARE(PayRows(db), QList<QVariantList>{ExpectedRow(Items5200, 5200)});
+    }
+
+    // A busy book is told; the new row is dropped all the same, the entries
+    // stay, and the next confirmation stores them once.
+    void busyBookKeepsTheEntries()
+    {
+        TestDatabase db;
+        AddEmployees(db, 1);
+        MessageScript script;
+        Pay.open();
+        EnterPayOfE1(Items5200);
+        {
+            BookWriteLock other(db.databasePath());
+            script.expect(FailureText(DbError(5, QStringLiteral("database is locked"), 5)), QStringLiteral("非法操作"),
+                          MessageIcon::Error);
+            Pay.click("CmdOK");
+            VERIFY_MESSAGES(script);
+        }
+        QCOMPARE(PayRows(db), QList<QVariantList>());
+        QCOMPARE(ModMain::Rs().PayManage.editMode(), Recordset::EditMode::None);
+        QCOMPARE(ShownItems(), Items5200);
         script.expect(Saved, SavedTitle);
         Pay.click("CmdOK");
         VERIFY_MESSAGES(script);
