@@ -194,18 +194,21 @@ void BenchList(RawDatabase &raw, const QString &table, const char *what, int row
     const std::string prefix = code.substr(0, code.size() - 2);
     const std::string prefixSql = "SELECT rowid FROM " + tableName
         + " WHERE 员工编号 >= ?1 AND 员工编号 < ?1 || char(65535) ORDER BY 员工编号, rowid LIMIT 1";
+    auto search = [&] {
+        const QModelIndexList found = codes->match(codes->index(0, 0), Qt::DisplayRole, QString::fromStdString(prefix), 1,
+                                                   Qt::MatchStartsWith | Qt::MatchWrap);
+        if (found.isEmpty())
+            Fail(QStringLiteral("no code starts with %1").arg(QString::fromStdString(prefix)));
+        Sink = Sink + found.first().row();
+    };
+    PrintLine(QStringLiteral("first popup keyboard search after binding (%1 %2): %3")
+                  .arg(rows)
+                  .arg(what)
+                  .arg(DurationText(MillisecondsOf(search))));
     PrintComparison(QStringLiteral("popup keyboard search for a prefix (%1 %2) vs the indexed prefix query").arg(rows).arg(what),
                     Compare(
                         11,
-                        [&] {
-                            const QModelIndexList found = codes->match(codes->index(0, 0), Qt::DisplayRole,
-                                                                       QString::fromStdString(prefix), 1,
-                                                                       Qt::MatchStartsWith | Qt::MatchWrap);
-                            if (found.isEmpty())
-                                Fail(QStringLiteral("no code starts with %1").arg(QString::fromStdString(prefix)));
-                            Sink = Sink + found.first().row();
-                        },
-                        [&] { RawLookUp(raw, prefixSql.c_str(), prefix); }));
+                        search, [&] { RawLookUp(raw, prefixSql.c_str(), prefix); }));
 
     int chosen = 0;
     PrintComparison(QStringLiteral("choose a code from the list (%1 %2, the lookup filling the box) vs the one-off "

@@ -1,6 +1,7 @@
 // The child the crash test kills: adds rows to the job-title table of an
 // existing book through the recordset layer, one transaction each, and
-// prints a row's number on its own line once its commit has returned.
+// prints a row's number on its own line once its commit has returned. It
+// copies the log into the book every few commits.
 //   crash_writer BOOK FIRST
 // Adds 员工职务 rows "T<FIRST>", "T<FIRST+1>", ... until it is killed.
 
@@ -20,6 +21,8 @@ int main(int argc, char *argv[])
     try {
         Connection book;
         book.open(args[1]);
+        // A checkpoint every few commits, so that kills land in checkpoints too.
+        book.execute(QStringLiteral("PRAGMA wal_autocheckpoint=2"));
         Recordset titles;
         titles.openTable(QStringLiteral("员工职务"), book, LockKind::Optimistic);
         for (long long number = args[2].toLongLong();; ++number) {
