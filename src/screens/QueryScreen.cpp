@@ -67,6 +67,7 @@ QueryScreen::QueryScreen(QuerySettings settings, QWidget *parent) : TaskWindow(p
 
     grid_ = new RecordGrid(this);
     grid_->setObjectName(settings_.gridName);
+    grid_->keepPictureWhileHidden();
     grid_->setGeometry(Twips(layout.grid.x()), Twips(layout.grid.y()), Twips(layout.grid.width()),
                        Twips(layout.grid.height()));
 }
