@@ -22,7 +22,7 @@ QLineEdit *NewTextBox(QWidget *parent, const QString &name, int maxLength = 0);
 QPlainTextEdit *NewMemoBox(QWidget *parent, const QString &name);
 // A combo box that offers its items and also takes typed text.
 LockableComboBox *NewComboBox(QWidget *parent, const QString &name, const QStringList &items = {});
-// A picker whose items come from a recordset (BindPicker); it shows the
+// A picker whose items come from a table column (BindPicker); it shows the
 // stored text whether or not it is in the list.
 LockableComboBox *NewBoundPicker(QWidget *parent, const QString &name);
 // A date picker with a calendar pop-up, showing whole dates.

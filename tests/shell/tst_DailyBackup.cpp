@@ -1,3 +1,4 @@
+#include "DbErrors.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -90,7 +91,7 @@ private slots:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("older copy");
         old.close();
-        QVERIFY_THROWS_EXCEPTION(DbError, CopyBook(QDir(db.folder()).filePath(QStringLiteral("none.mdb")), copy));
+        VERIFY_DB_ERROR(CopyBook(QDir(db.folder()).filePath(QStringLiteral("none.mdb")), copy), SQLITE_CANTOPEN);
         QFile kept(copy);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("older copy"));

@@ -1,0 +1,375 @@
+// The query windows on the large book, driven as an operator drives them:
+// open the window (its code picker lists a code per row of the queried
+// table), tick the criteria, press 查询 and see the count and the first
+// screen drawn, scroll to the end. Each figure is set beside the raw sqlite3
+// C API counting the same rows and reading the rows on screen.
+
+#include "BookGenerator.h"
+#include "Measure.h"
+#include "RawDatabase.h"
+#include "TaskCommands.h"
+#include "platform/DbError.h"
+#include "platform/MessageBox.h"
+#include "platform/Platform.h"
+#include "shell/Frmmdimain.h"
+#include "shell/ModMain.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Repetitions = 7;
+
+volatile unsigned long long Sink;
+
+[[noreturn]] void Fail(const QString &why)
+{
+    std::fprintf(stderr, "bench_query: %s\n", why.toUtf8().constData());
+    std::exit(2);
+}
+
+void Settle()
+{
+    QApplication::processEvents();
+}
+
+struct Window {
+    QString name;
+    QString command;
+    const char *gridName;
+
+    QWidget *widget() const
+    {
+        QWidget *window = ModMain::MainWindow()->findChild<QWidget *>(name);
+        if (!window)
+            Fail(name + QStringLiteral(" is not open"));
+        return window;
+    }
+    template <class Control>
+    Control *find(const char *control) const
+    {
+        auto *found = widget()->findChild<Control *>(QString::fromLatin1(control));
+        if (!found)
+            Fail(QStringLiteral("%1 has no %2").arg(name, QString::fromLatin1(control)));
+        return found;
+    }
+    void open() const
+    {
+        ModMain::MainWindow()->command(command)->trigger();
+        Settle();
+    }
+    void close() const
+    {
+        ModMain::MainWindow()->command(QStringLiteral("mnuClose"))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Settle();
+    }
+    void tick(const char *box, bool ticked) const { find<QCheckBox>(box)->setChecked(ticked); }
+    void query() const
+    {
+        find<QAbstractButton>("CmdQuery")->click();
+        Settle();
+    }
+    int count() const { return find<QLabel>("LblCount")->text().toInt(); }
+    // The rows the grid shows at once.
+    int screenRows() const
+    {
+        auto *grid = find<QTableView>(gridName);
+        const int fit = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize() + 1;
+        return std::min(fit, grid->model()->rowCount());
+    }
+};
+
+// What raw sqlite3 needs to show the same: the count of the rows, then the
+// rows on screen, every column read.
+struct RawQuery {
+    std::string table;
+    std::string where; // empty: every row
+    std::vector<std::string> parameters;
+
+    void countAndScreen(RawDatabase &raw, int rows, int offset = 0) const
+    {
+        const std::string condition = where.empty() ? std::string() : " WHERE " + where;
+        RawStatement count(raw.handle(), ("SELECT count(*) FROM " + table + condition).c_str());
+        bind(count);
+        count.step();
+        Sink = Sink + sqlite3_column_int64(count.handle(), 0);
+        RawStatement screen(raw.handle(), ("SELECT * FROM " + table + condition + " LIMIT " + std::to_string(rows)
+                                           + " OFFSET " + std::to_string(offset))
+                                              .c_str());
+        bind(screen);
+        while (screen.step())
+            Sink = Sink + TouchColumns(screen.handle());
+    }
+    void bind(RawStatement &statement) const
+    {
+        for (std::size_t i = 0; i < parameters.size(); ++i)
+            statement.bindText(int(i) + 1, parameters[i].c_str());
+    }
+};
+
+void ExpectCount(const Window &window, long long expected, const QString &what)
+{
+    if (window.count() != expected)
+        Fail(QStringLiteral("%1: %2 rows listed, %3 expected").arg(what).arg(window.count()).arg(expected));
+}
+
+long long RawCount(RawDatabase &raw, const RawQuery &query)
+{
+    const std::string condition = query.where.empty() ? std::string() : " WHERE " + query.where;
+    RawStatement count(raw.handle(), ("SELECT count(*) FROM " + query.table + condition).c_str());
+    query.bind(count);
+    count.step();
+    return sqlite3_column_int64(count.handle(), 0);
+}
+
+// Opening: the window is built, placed, and its picker bound to a list of
+// one code per row of the table, vs raw sqlite3 reading those codes.
+void BenchOpening(RawDatabase &raw, const Window &window, const char *table)
+{
+    const Comparison opening = Compare(
+        Repetitions, [&] { window.open(); },
+        [&] {
+            RawStatement codes(raw.handle(), (std::string("SELECT 员工编号 FROM ") + table).c_str());
+            while (codes.step())
+                Sink = Sink + TouchColumns(codes.handle());
+        },
+        [&] {
+            if (ModMain::MainWindow()->taskFrame(window.name))
+                window.close();
+        });
+    PrintComparison(QStringLiteral("open %1, picker listing every row's code of %2 vs reading those codes")
+                        .arg(window.name, QString::fromUtf8(table)),
+                    opening);
+    auto *picker = window.find<QComboBox>("CmbCode");
+    const Comparison popup = Compare(
+        Repetitions,
+        [&] {
+            picker->showPopup();
+            Settle();
+        },
+        [&] {
+            RawStatement codes(raw.handle(),
+                               (std::string("SELECT 员工编号 FROM ") + table + " LIMIT 32").c_str());
+            while (codes.step())
+                Sink = Sink + TouchColumns(codes.handle());
+        },
+        [&] {
+            picker->hidePopup();
+            Settle();
+        });
+    picker->hidePopup();
+    PrintComparison(QStringLiteral("%1: open the picker's popup vs reading a popup's worth of codes").arg(window.name),
+                    popup);
+}
+
+// A query from the press of 查询 to the count and the first screen drawn.
+void BenchQuery(RawDatabase &raw, const Window &window, const QString &label, const RawQuery &rawQuery,
+                const std::function<void()> &enterCriteria)
+{
+    enterCriteria();
+    window.query();
+    const long long expected = RawCount(raw, rawQuery);
+    ExpectCount(window, expected, label);
+    const int screen = window.screenRows();
+    const Comparison comparison = Compare(
+        Repetitions, [&] { window.query(); }, [&] { rawQuery.countAndScreen(raw, screen); }, enterCriteria);
+    PrintComparison(QStringLiteral("%1: %2, %3 rows, count and first screen (%4 rows) vs raw count(*) and those rows")
+                        .arg(window.name, label)
+                        .arg(expected)
+                        .arg(screen),
+                    comparison);
+}
+
+// Scrolling a shown result to its end and drawing the last screen.
+void BenchScrollToEnd(RawDatabase &raw, const Window &window, const RawQuery &rawQuery)
+{
+    auto *grid = window.find<QTableView>(window.gridName);
+    const int rows = grid->model()->rowCount();
+    const int screen = window.screenRows();
+    const Comparison comparison = Compare(
+        Repetitions,
+        [&] {
+            grid->scrollToBottom();
+            grid->viewport()->repaint();
+            Settle();
+        },
+        [&] {
+            const std::string condition = rawQuery.where.empty() ? std::string() : " WHERE " + rawQuery.where;
+            RawStatement last(raw.handle(), ("SELECT * FROM " + rawQuery.table + condition
+                                             + " ORDER BY rowid DESC LIMIT " + std::to_string(screen))
+                                                .c_str());
+            rawQuery.bind(last);
+            while (last.step())
+                Sink = Sink + TouchColumns(last.handle());
+        },
+        [&] {
+            window.query(); // a fresh result, nothing read beyond its first screen
+        });
+    PrintComparison(QStringLiteral("%1: scroll to the end of %2 rows and draw vs raw reading the last %3 rows")
+                        .arg(window.name)
+                        .arg(rows)
+                        .arg(screen),
+                    comparison);
+}
+
+void BenchPay(RawDatabase &raw)
+{
+    const Window pay{QStringLiteral("FrmQueryPay"), QStringLiteral("mnuQueryPay"), "VSQueryPay"};
+    BenchOpening(raw, pay, "员工工资");
+    const RawQuery all{"员工工资", {}, {}};
+    BenchQuery(raw, pay, QStringLiteral("no box ticked"), all, [&] {
+        pay.tick("ChkCode", false);
+        pay.tick("ChkName", false);
+        pay.tick("ChkDate", false);
+    });
+    BenchScrollToEnd(raw, pay, all);
+    const auto dates = [&](const QDate &from, const QDate &to) {
+        return [&pay, from, to] {
+            pay.tick("ChkCode", false);
+            pay.tick("ChkName", false);
+            pay.tick("ChkDate", true);
+            pay.find<QDateEdit>("DTPFromDate")->setDate(from);
+            pay.find<QDateEdit>("DTPToDate")->setDate(to);
+        };
+    };
+    BenchQuery(raw, pay, QStringLiteral("计发时间 over the whole year 2025"),
+               {"员工工资", "计发时间 >= ? AND 计发时间 < ?", {"2025-01-01", "2026-01-01"}},
+               dates(QDate(2025, 1, 1), QDate(2025, 12, 31)));
+    BenchQuery(raw, pay, QStringLiteral("计发时间 in March 2025"),
+               {"员工工资", "计发时间 >= ? AND 计发时间 < ?", {"2025-03-01", "2025-04-01"}},
+               dates(QDate(2025, 3, 1), QDate(2025, 3, 31)));
+    pay.close();
+}
+
+void BenchCheck(RawDatabase &raw)
+{
+    const Window check{QStringLiteral("FrmQueryCheck"), QStringLiteral("mnuQueryCheck"), "VSDateCheck"};
+    BenchOpening(raw, check, "考勤信息");
+    const RawQuery all{"考勤信息", {}, {}};
+    BenchQuery(raw, check, QStringLiteral("no box ticked"), all, [&] {
+        check.tick("ChkCode", false);
+        check.tick("ChkName", false);
+        check.tick("ChkDate", false);
+    });
+    BenchScrollToEnd(raw, check, all);
+
+    // A code from the middle of the table, chosen from the list.
+    auto *picker = check.find<QComboBox>("CmbCode");
+    const int chosen = picker->model()->rowCount() / 2;
+    const QString code = picker->model()->index(chosen, 0).data().toString();
+    // The name the picker fills, and a year and month of that employee's rows
+    // that CmbMonth offers (the generated book writes "1" to "9" unpadded).
+    RawStatement lookup(raw.handle(),
+                        "SELECT 员工姓名, 年度, 月份 FROM 考勤信息 WHERE 员工编号 = ? AND length(月份) = 2 LIMIT 1");
+    lookup.bindText(1, code.toUtf8().constData());
+    lookup.step();
+    const auto text = [&lookup](int column) {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(lookup.handle(), column)));
+    };
+    const QString name = text(0), year = text(1), month = text(2);
+    const auto codeNameMonth = [&] {
+        check.tick("ChkCode", true);
+        check.tick("ChkName", true);
+        check.tick("ChkDate", true);
+        picker->setCurrentIndex(chosen);
+        emit picker->activated(chosen);
+        check.find<QLineEdit>("TxtYear")->setText(year);
+        auto *months = check.find<QComboBox>("CmbMonth");
+        months->setCurrentIndex(months->findText(month));
+    };
+    codeNameMonth();
+    if (check.find<QLineEdit>("TxtName")->text() != name)
+        Fail(QStringLiteral("the picker did not fill the name of %1").arg(code));
+    BenchQuery(raw, check, QStringLiteral("code + name + year and month"),
+               {"考勤信息", "员工编号 = ? AND 员工姓名 = ? AND 年度 = ? AND 月份 = ?",
+                {code.toStdString(), name.toStdString(), year.toStdString(), month.toStdString()}},
+               codeNameMonth);
+    check.close();
+}
+
+void BenchShifts(RawDatabase &raw)
+{
+    const Window shifts{QStringLiteral("FrmQueryPB"), QStringLiteral("查询排班"), "DG"};
+    const Comparison opening = Compare(
+        Repetitions, [&] { shifts.open(); },
+        [&] {
+            RawQuery{"员工档案", "排班 = ?", {"全天"}}.countAndScreen(raw, 12);
+        },
+        [&] {
+            if (ModMain::MainWindow()->taskFrame(shifts.name))
+                shifts.close();
+        });
+    PrintComparison(QStringLiteral("open FrmQueryPB, the 全天 shift queried and its first screen drawn vs raw count(*) "
+                                   "and 12 rows"),
+                    opening);
+    shifts.close();
+}
+
+void BenchEmployees(RawDatabase &raw)
+{
+    const Window record{QStringLiteral("FrmQueryRecord"), QStringLiteral("mnuQueryRecord"), "VSDataRecord"};
+    record.open();
+    const QString code = QString::fromStdString(EmployeeCode(RawCount(raw, {"员工档案", {}, {}}) / 2));
+    BenchQuery(raw, record, QStringLiteral("code"), {"员工档案", "员工编号 = ?", {code.toStdString()}}, [&] {
+        record.tick("ChkCode", true);
+        record.find<QLineEdit>("TxtCode")->setText(code);
+    });
+    BenchQuery(raw, record, QStringLiteral("no box ticked"), {"员工档案", {}, {}}, [&] {
+        record.tick("ChkCode", false);
+    });
+    record.close();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterFontSubstitutions();
+    ModMain::UseTaskCommands(TaskCommands());
+    const int scale = RowCountArgument(argc, argv, 1);
+
+    BookGenerator book;
+    PrintLine(QStringLiteral("generate the large book / %1 (raw C API): %2")
+                  .arg(scale)
+                  .arg(DurationText(MillisecondsOf([&] { book.addLargeBook(scale); }))));
+    SetMessageResponder([](const MessageRequest &request) -> MessageAnswer {
+        Fail(QStringLiteral("unexpected box: %1").arg(request.text));
+    });
+    SetPlatformStandIns(PlatformStandIns{{}, {}, [&book] { return book.folder(); }});
+    try {
+        ModMain::DBConn().open(ModMain::DatabasePath());
+        ModMain::MainWindow()->show();
+        Settle();
+        RawDatabase raw(book.databasePath());
+        // A book in use carries the planner's statistics: the program
+        // refreshes them when it closes the book.
+        raw.execute("ANALYZE");
+        BenchPay(raw);
+        BenchCheck(raw);
+        BenchShifts(raw);
+        BenchEmployees(raw);
+    } catch (const DbError &error) {
+        Fail(QStringLiteral("%1 (%2)").arg(error.text()).arg(error.number()));
+    }
+    ModMain::DBConn().close();
+    return 0;
+}
