@@ -211,18 +211,21 @@ void BenchList(RawDatabase &raw, const QString &table, const char *what, int row
                         search, [&] { RawLookUp(raw, prefixSql.c_str(), prefix); }));
 
     int chosen = 0;
-    PrintComparison(QStringLiteral("choose a code from the list (%1 %2, the lookup filling the box) vs the one-off "
-                                   "lookup query")
-                        .arg(rows)
-                        .arg(what),
-                    Compare(
-                        11, [&] { emit host->picker->activated(chosen); },
-                        [&] { RawLookUp(raw, lookupSql.c_str(), host->picker->code().toStdString()); },
-                        [&] {
-                            // Picked untimed; the same code each time, so both sides read warm pages.
-                            chosen = rows / 24 * 11 / 12 % codes->rowCount();
-                            host->picker->setCurrentIndex(chosen);
-                        }));
+    const std::string copiedSql = "SELECT 员工姓名 FROM " + tableName + " WHERE 员工编号 = ?";
+    auto pickUntimed = [&] {
+        // The same code each time, so both sides read warm pages.
+        chosen = rows / 24 * 11 / 12 % codes->rowCount();
+        host->picker->setCurrentIndex(chosen);
+    };
+    const QString chooseLabel = QStringLiteral("choose a code from the list (%1 %2, the lookup filling the box) vs ")
+                                    .arg(rows)
+                                    .arg(what);
+    for (const auto &[sql, baseline] : {std::pair{&lookupSql, "the one-off query of every column"},
+                                        std::pair{&copiedSql, "the one-off query of the copied column"}})
+        PrintComparison(chooseLabel + QString::fromLatin1(baseline),
+                        Compare(
+                            11, [&] { emit host->picker->activated(chosen); },
+                            [&] { RawLookUp(raw, sql->c_str(), host->picker->code().toStdString()); }, pickUntimed));
 }
 
 } // namespace

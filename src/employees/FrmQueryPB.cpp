@@ -45,6 +45,7 @@ FrmQueryPB::FrmQueryPB()
     CmdRetrun = Button(this, "CmdRetrun", QStringLiteral("返回(&R)"), 4320);
     DG = new RecordGrid(this);
     DG->setObjectName(QStringLiteral("DG"));
+    DG->keepPictureWhileHidden();
     DG->setGeometry(Twips(120), Twips(600), Twips(6375), Twips(4695));
 
     connect(CmdQuery, &QPushButton::clicked, this, &FrmQueryPB::CmdQuery_Click);

@@ -37,9 +37,12 @@ void CountWrite(void *counting, sqlite3 *, int operation, const char *, const ch
 // new run, so no stamp taken before can equal one taken after.
 Counting &CountingOn(sqlite3 *db)
 {
-    static std::unordered_map<sqlite3 *, std::unique_ptr<Counting>> countings;
+    // Never destroyed: the program's connection closes during the exit's
+    // static destruction, and its last statements (the planner statistics)
+    // still reach the hook then.
+    static auto *countings = new std::unordered_map<sqlite3 *, std::unique_ptr<Counting>>;
     static qint64 runs = 0;
-    std::unique_ptr<Counting> &counting = countings[db];
+    std::unique_ptr<Counting> &counting = (*countings)[db];
     if (!counting)
         counting = std::make_unique<Counting>();
     if (sqlite3_preupdate_hook(db, CountWrite, counting.get()) != counting.get()) {

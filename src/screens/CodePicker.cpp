@@ -148,12 +148,19 @@ void CodePicker::LookUpCode()
     try {
         if (found.isOpen())
             found.close();
-        found.open(RecordSource::Query(settings_.lookupTable, {}, Quote(Code) + QStringLiteral(" = ?"), {code()}),
+        // The first lookup reads every column and learns the names of those
+        // copied; later lookups read only those.
+        const bool learnt = !copiedColumns_.isEmpty();
+        found.open(RecordSource::Query(settings_.lookupTable, copiedColumns_, Quote(Code) + QStringLiteral(" = ?"),
+                                       {code()}),
                    ModMain::DBConn(), LockKind::Optimistic);
+        if (!learnt)
+            for (const CodePickerSettings::Copy &copy : settings_.copies)
+                copiedColumns_ << found.fieldName(copy.position);
         if (found.recordCount() <= 0)
             return; // no such code: the boxes keep what they show
-        for (const CodePickerSettings::Copy &copy : settings_.copies)
-            ShowValue(copy.box, found.field(copy.position));
+        for (int i = 0; i < settings_.copies.size(); ++i)
+            ShowValue(settings_.copies[i].box, found.field(learnt ? i : settings_.copies[i].position));
     } catch (const DbError &error) {
         ReportFailure(error);
     }

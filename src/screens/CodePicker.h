@@ -84,4 +84,5 @@ private:
 
     CodePickerSettings settings_;
     CodeListModel *model_;
+    QStringList copiedColumns_;
 };

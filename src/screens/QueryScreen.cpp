@@ -67,6 +67,7 @@ QueryScreen::QueryScreen(QuerySettings settings, QWidget *parent) : TaskWindow(p
 
     grid_ = new RecordGrid(this);
     grid_->setObjectName(settings_.gridName);
+    grid_->keepPictureWhileHidden();
     grid_->setGeometry(Twips(layout.grid.x()), Twips(layout.grid.y()), Twips(layout.grid.width()),
                        Twips(layout.grid.height()));
 }
@@ -84,12 +85,27 @@ QPushButton *QueryScreen::newButton(const QuerySettings::Button &button, int lef
 void QueryScreen::useCriteria(const QueryCriteria &criteria)
 {
     criteria_ = criteria;
-    // The criteria come first in Tab order, then the two buttons.
-    setTabOrder(CmdQuery, closeButton_);
+}
+
+void QueryScreen::putButtonsLastInTabOrder()
+{
+    // The screen's own controls exist before the window's criteria; Tab goes
+    // through the criteria first, then the two buttons and the grid.
+    QWidget *previous = this;
+    for (QWidget *next = nextInFocusChain(); next != this && isAncestorOf(next); next = next->nextInFocusChain())
+        if (next->focusPolicy() != Qt::NoFocus && next != CmdQuery && next != closeButton_ && !grid_->isAncestorOf(next)
+            && next != grid_)
+            previous = next;
+    for (QWidget *next : {static_cast<QWidget *>(CmdQuery), static_cast<QWidget *>(closeButton_),
+                          static_cast<QWidget *>(grid_)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 bool QueryScreen::load()
 {
+    putButtonsLastInTabOrder();
     const QPoint at = settings_.place(mainWidth(), mainHeight());
     place(at.x(), at.y());
     if (auto *picker = qobject_cast<CodePicker *>(criteria_.code)) {

@@ -99,6 +99,7 @@ protected:
 
 private:
     QPushButton *newButton(const QuerySettings::Button &button, int leftTwips);
+    void putButtonsLastInTabOrder();
     void resetInputs();
     bool anyTicked() const;
 

@@ -69,6 +69,8 @@ void RecordGrid::contextMenuEvent(QContextMenuEvent *event)
 void RecordGrid::showEvent(QShowEvent *event)
 {
     QTableView::showEvent(event);
+    if (keepsPicture_)
+        return;
     // While hidden the grid held no picture; what it shows again is the
     // book as it is now.
     try {
@@ -80,6 +82,7 @@ void RecordGrid::showEvent(QShowEvent *event)
 
 void RecordGrid::hideEvent(QHideEvent *event)
 {
-    model_->release();
+    if (!keepsPicture_)
+        model_->release();
     QTableView::hideEvent(event);
 }

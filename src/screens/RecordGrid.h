@@ -29,6 +29,9 @@ public:
     // Throws DbError.
     bool refreshIfChanged();
     int chunksHeld() const;
+    // For a query's result: the grid keeps its picture while hidden and shows
+    // the same rows again, holding back the file's checkpoints meanwhile.
+    void keepPictureWhileHidden() { keepsPicture_ = true; }
 
 protected:
     // Right click or the context-menu key: the export commands.
@@ -41,4 +44,5 @@ private:
 
     RecordListModel *model_;
     bool exporting_ = false; // an export reads the picture: no refresh replaces it meanwhile
+    bool keepsPicture_ = false;
 };

@@ -150,6 +150,9 @@ private slots:
         Open();
         db.execute(QStringLiteral("UPDATE 员工档案 SET 排班 = '夜班' WHERE 员工编号 = 'E1'"));
         QCOMPARE(GridCodes(), QStringList({"E1", "E3"}));
+        ModMain::MainWindow()->hide();
+        ModMain::MainWindow()->show();
+        QCOMPARE(GridCodes(), QStringList({"E1", "E3"}));
         Query(QStringLiteral("全天"));
         QCOMPARE(GridCodes(), QStringList{"E3"});
     }

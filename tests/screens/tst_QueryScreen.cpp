@@ -320,6 +320,11 @@ private slots:
         QCOMPARE(GridCodes(), AllCodes());
         QCOMPARE(GridRow(1), before);
         QCOMPARE(Count(), QString::number(Book().size()));
+        // Hidden and shown again, as under the lock screen: still the same rows.
+        ModMain::MainWindow()->hide();
+        ModMain::MainWindow()->show();
+        QCOMPARE(GridCodes(), AllCodes());
+        QCOMPARE(GridRow(1), before);
 
         Click("CmdQuery");
         QCOMPARE(GridCodes(), AllCodes().mid(1) << QStringLiteral("E9"));

@@ -147,6 +147,28 @@ private slots:
         }
     }
 
+    // Tab goes through the criteria, then the buttons, then the grid.
+    void tabOrder_data() { LookRows(); }
+    void tabOrder()
+    {
+        QFETCH(int, window);
+        const Design &design = Windows()[window];
+        TestDatabase db;
+        MessageScript script;
+        QWidget *shown = Open(design);
+        const QStringList named{"ChkCode", "TxtCode", "CmbCode", "ChkName", "TxtName", "CmdQuery",
+                                QLatin1String(Looks()[window].close), QLatin1String(design.grid)};
+        QStringList order;
+        for (QWidget *next = shown->nextInFocusChain(); next != shown; next = next->nextInFocusChain())
+            if (named.contains(next->objectName()) && !order.contains(next->objectName()))
+                order << next->objectName();
+        QStringList expected;
+        for (const QString &name : named)
+            if (shown->findChild<QWidget *>(name))
+                expected << name;
+        QCOMPARE(order, expected);
+    }
+
     void closeButtonUnloads_data() { LookRows(); }
     void closeButtonUnloads()
     {
