@@ -30,7 +30,6 @@ EntrySettings MoveInfoSettings()
 
 FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
 {
-    setObjectName(QStringLiteral("FrmMoveInfo"));
     setWindowTitle(QStringLiteral("员工请假信息"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 

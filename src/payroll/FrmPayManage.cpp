@@ -44,7 +44,6 @@ CodePickerSettings PickerSettings()
 
 FrmPayManage::FrmPayManage() : EntryScreen(PayManageSettings()), fields_(PayFields::Build(this, PickerSettings()))
 {
-    setObjectName(QStringLiteral("FrmPayManage"));
     setWindowTitle(QStringLiteral("工资管理"));
     setFont(QFont(QStringLiteral("宋体"), 9));
     fields_.DTPicker1->setDate(OpeningPayDate);
