@@ -72,7 +72,7 @@ FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
 
     cmdOK = newButton(QStringLiteral("cmdOK"), QStringLiteral("确认(&O)"), 3240);
     cmdcancel = newButton(QStringLiteral("cmdcancel"), QStringLiteral("返回(&C)"), 4680);
-    setDefaultButton(cmdOK);
+    cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &FrmMoveInfo::cmdOK_Click);
     connect(cmdcancel, &QPushButton::clicked, this, &FrmMoveInfo::cmdcancel_Click);
 }

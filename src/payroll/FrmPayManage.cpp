@@ -50,7 +50,7 @@ FrmPayManage::FrmPayManage() : EntryScreen(PayManageSettings()), fields_(PayFiel
 
     CmdOK = newButton(QStringLiteral("CmdOK"), QStringLiteral("确认(&O)"), 3960);
     CmdRetrun = newButton(QStringLiteral("CmdRetrun"), QStringLiteral("返回(&C)"), 5280);
-    setDefaultButton(CmdOK);
+    CmdOK->setDefault(true);
     connect(CmdOK, &QPushButton::clicked, this, &FrmPayManage::CmdOK_Click);
     connect(CmdRetrun, &QPushButton::clicked, this, &FrmPayManage::CmdRetrun_Click);
 }
