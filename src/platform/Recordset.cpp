@@ -69,6 +69,11 @@ struct Recordset::State {
     qint64 rowid = 0; // the current row's, once settled on it
     bool onDeletedRow = false;
     mutable bool cached = false;
+    // A write of the current row was refused because the row changed under
+    // it: `current` still holds what the caller last read, and a change
+    // started before the caller reads the row again is compared with that,
+    // so a screen showing the old values can never be stored over the new.
+    mutable bool stale = false;
     mutable QVariantList current;
 
     EditMode mode = EditMode::None;
@@ -174,13 +179,23 @@ struct Recordset::State {
         if (mode != EditMode::None)
             return pending;
         requireCurrent();
-        if (!cached) {
+        if (!cached || stale) {
             current = read(rowid);
             if (current.isEmpty())
                 ThrowNoCurrentRow();
             cached = true;
+            stale = false;
         }
         return current;
+    }
+
+    // What a change of the current row starts from: the values as the
+    // caller last read them.
+    const QVariantList &valuesAsShown() const
+    {
+        if (stale)
+            return current;
+        return currentValues();
     }
 
     QVariantList read(qint64 rowid) const
@@ -222,6 +237,7 @@ struct Recordset::State {
         index = newIndex;
         onDeletedRow = false;
         cached = false;
+        stale = false;
         while (const std::optional<qint64> found = members.rowidAt(index)) {
             current = read(*found);
             if (!current.isEmpty()) {
@@ -302,6 +318,7 @@ struct Recordset::State {
         rowid = added;
         onDeletedRow = false;
         cached = false;
+        stale = false;
     }
 
     // The row is written only while it still holds every value this
@@ -342,7 +359,7 @@ struct Recordset::State {
         statement.bindAll(leading);
         statement.execute();
         if (sqlite3_changes(db()) != 1) {
-            cached = false; // show what the row holds now once the pending change is dropped
+            stale = true;
             ThrowRowChanged();
         }
         transaction.commit();
@@ -357,6 +374,7 @@ struct Recordset::State {
         pending.clear();
         dirty.clear();
         cached = false;
+        stale = false;
     }
 
     void deleteCurrentRow()
@@ -372,6 +390,7 @@ struct Recordset::State {
         allRowidsValid = false;
         onDeletedRow = true;
         cached = false;
+        stale = false;
     }
 };
 
@@ -537,7 +556,7 @@ void Recordset::setField(int position, const QVariant &value)
     d->requireWritable();
     const QVariant converted = d->convert(position, value);
     if (d->mode == EditMode::None) {
-        d->asRead = d->currentValues();
+        d->asRead = d->valuesAsShown();
         d->pending = d->asRead;
         d->dirty.assign(d->columns.size(), false);
         d->mode = EditMode::Editing;

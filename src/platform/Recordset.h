@@ -92,7 +92,11 @@ public:
     // (otherwise DbError::RowChanged); a book whose write lock another
     // connection holds past the busy timeout fails with DbError::isBusy().
     // On any failure nothing is written and the pending row stays, so the
-    // caller can cancel, correct or retry it.
+    // caller can cancel, correct or retry it. After a RowChanged refusal of a
+    // change or delete, every change of that row is refused likewise until
+    // the caller reads its fields again (and so shows the other user's
+    // values) or moves: a retry, or a new change after cancelUpdate, never
+    // stores values from the screen over the row as it is now.
     void update();
     void cancelUpdate();
     EditMode editMode() const;

@@ -101,6 +101,51 @@ private slots:
         QCOMPARE(StoredRow(db, QStringLiteral("E1")).mid(2), (QVariantList{QStringLiteral("甲改的名字"), 2000.0}));
     }
 
+    void refusedRowStaysRefusedUntilReadAgain_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("change retried") << QStringLiteral("change") << false;
+        QTest::newRow("change cancelled, then changed again") << QStringLiteral("change") << true;
+        QTest::newRow("delete, then a change") << QStringLiteral("delete") << false;
+    }
+    void refusedRowStaysRefusedUntilReadAgain()
+    {
+        QFETCH(QString, refused);
+        QFETCH(bool, cancelled);
+        TestDatabase db;
+        AddPayRows(db, {QStringLiteral("E1")});
+        Connection deskB;
+        deskB.open(db.databasePath());
+        Recordset a;
+        ShowRow(a, ModMain::DBConn(), QStringLiteral("E1"));
+        deskB.execute(QStringLiteral("UPDATE 员工工资 SET 员工姓名='乙改的名字'"));
+        const QVariantList changed = StoredRow(db, QStringLiteral("E1"));
+
+        if (refused == u"change") {
+            a.setField(BasePay, QStringLiteral("2000"));
+            ExpectRowChanged([&] { a.update(); });
+            if (cancelled)
+                a.cancelUpdate();
+        } else {
+            ExpectRowChanged([&] { a.deleteCurrent(); });
+        }
+        // The window still shows the old values and stores them again.
+        a.setField(Name, QStringLiteral("甲看到的名字"));
+        a.setField(BasePay, QStringLiteral("2000"));
+        ExpectRowChanged([&] { a.update(); });
+        QCOMPARE(StoredRow(db, QStringLiteral("E1")), changed);
+        ExpectRowChanged([&] { a.deleteCurrent(); });
+        QCOMPARE(StoredRow(db, QStringLiteral("E1")), changed);
+
+        // Shown again, the row takes a change made on what it holds now.
+        a.cancelUpdate();
+        QCOMPARE(a.field(Name).toString(), QStringLiteral("乙改的名字"));
+        a.setField(BasePay, QStringLiteral("2000"));
+        a.update();
+        QCOMPARE(StoredRow(db, QStringLiteral("E1")).mid(2), (QVariantList{QStringLiteral("乙改的名字"), 2000.0}));
+    }
+
     void rowidReusedForAnotherRowIsNotOverwritten()
     {
         TestDatabase db;
