@@ -6,6 +6,7 @@
 #include "platform/NumberGrammar.h"
 #include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
+#include "platform/TableDeclaration.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -29,12 +30,15 @@ struct Column {
     bool numeric = false;
 };
 
-// Whether a column holds numbers, from the type the table was created with:
-// the book's schema code declares ColumnKind::Number columns REAL and every
-// other kind TEXT.
-bool IsNumericType(const QString &declared)
+// Whether a column holds numbers: of kind Number in its table's declaration,
+// or, in a table nothing declared, created with a numeric type.
+bool IsNumericColumn(const std::optional<TableSpec> &declared, const QString &column, const QString &createdType)
 {
-    const QString type = declared.toUpper();
+    if (declared) {
+        const int position = declared->columnPosition(column);
+        return position >= 0 && declared->columns[std::size_t(position)].kind == ColumnKind::Number;
+    }
+    const QString type = createdType.toUpper();
     return type == u"REAL" || type == u"INTEGER" || type == u"NUMERIC";
 }
 
@@ -387,9 +391,12 @@ void Recordset::open(const RecordSource &source, Connection &connection, LockKin
     state->generation = connection.generation();
 
     Statement info(connection.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(Quote(source.table)));
+    const std::optional<TableSpec> declared = DeclaredTable(source.table);
     std::vector<Column> tableColumns;
-    while (info.step())
-        tableColumns.push_back({info.value(1).toString(), IsNumericType(info.value(2).toString())});
+    while (info.step()) {
+        const QString name = info.value(1).toString();
+        tableColumns.push_back({name, IsNumericColumn(declared, name, info.value(2).toString())});
+    }
     if (tableColumns.empty())
         throw DbError(SQLITE_ERROR, QStringLiteral("no such table: %1").arg(source.table), SQLITE_ERROR);
     if (source.columns.isEmpty()) {

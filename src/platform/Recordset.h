@@ -81,7 +81,8 @@ public:
     QVariant field(const QString &name) const;
     // Starts a change of the current row if none is pending. A text that is
     // not a number, the empty text included, is refused at once for a
-    // numeric column with DbError::TypeMismatch.
+    // numeric column (of kind Number where the table is declared, see
+    // DeclareBookTables) with DbError::TypeMismatch.
     void setField(int position, const QVariant &value);
     void setField(const QString &name, const QVariant &value);
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 // A table as the program declares it, in no engine's terms: each engine's
@@ -24,3 +25,13 @@ struct TableSpec {
     // The column's position in the table, or -1 when it has none of that name.
     int columnPosition(const QString &column) const;
 };
+
+// The book's tables, handed over by the layer that declares them, so that a
+// recordset knows a column's kind from its declaration rather than from the
+// type the table was created with. A table declared again replaces its
+// earlier declaration.
+void DeclareBookTables(const std::vector<TableSpec> &tables);
+
+// The declaration of the table of that name, letter case aside as the engine
+// compares table names, or nothing when no table of that name was declared.
+std::optional<TableSpec> DeclaredTable(const QString &name);

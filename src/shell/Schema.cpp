@@ -18,11 +18,9 @@ ColumnSpec Col(const QString &name, K kind = K::Text)
     return ColumnSpec{name, kind, false, false, false};
 }
 
-} // namespace
-
-const std::vector<TableSpec> &BookTables()
+std::vector<TableSpec> Declaration()
 {
-    static const std::vector<TableSpec> tables{
+    return {
         {QStringLiteral("管理用户"),
          {{QStringLiteral("用户名称"), K::Text, true, true, true}, Req(QStringLiteral("用户口令")),
           Col(QStringLiteral("用户权限"))},
@@ -120,6 +118,17 @@ const std::vector<TableSpec> &BookTables()
           Col(QStringLiteral("计发时间"), K::Date)},
          {{QStringLiteral("员工编号")}, {QStringLiteral("员工姓名")}, {QStringLiteral("计发时间")}}},
     };
+}
+
+} // namespace
+
+const std::vector<TableSpec> &BookTables()
+{
+    static const std::vector<TableSpec> tables = [] {
+        std::vector<TableSpec> declared = Declaration();
+        DeclareBookTables(declared);
+        return declared;
+    }();
     return tables;
 }
 

@@ -8,7 +8,9 @@
 class Connection;
 
 // The eight tables of the book, declared once: the database tool creates
-// them from this and the tests build their fresh databases from it too.
+// them from this and the tests build their fresh databases from it too. The
+// first use hands them to the recordsets (DeclareBookTables); the program's
+// start-up check of the book file and CreateSchema both make that use.
 const std::vector<TableSpec> &BookTables();
 
 // The position of a column in one of the book's tables, or -1 when the table

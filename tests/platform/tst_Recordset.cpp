@@ -5,6 +5,7 @@
 
 #include "platform/DbError.h"
 #include "platform/Recordset.h"
+#include "platform/TableDeclaration.h"
 #include "shell/ModMain.h"
 
 #include <QTest>
@@ -193,6 +194,42 @@ private slots:
             QCOMPARE(value.toDouble(), stored);
         else
             QVERIFY(value.isNull());
+    }
+
+    // The kind a column is declared with decides, whatever type its table
+    // was created with; the created type only speaks for undeclared tables.
+    void numericColumnKnownFromDeclaration_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("declared number, created text") << QStringLiteral("申报表") << QStringLiteral("数量") << true;
+        QTest::newRow("declared text, created real") << QStringLiteral("申报表") << QStringLiteral("说明") << false;
+        QTest::newRow("undeclared, created real") << QStringLiteral("未申报表") << QStringLiteral("数量") << true;
+        QTest::newRow("undeclared, created text") << QStringLiteral("未申报表") << QStringLiteral("说明") << false;
+    }
+    void numericColumnKnownFromDeclaration()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(bool, refused);
+        TestDatabase db;
+        DeclareBookTables({TableSpec{QStringLiteral("申报表"),
+                                     {ColumnSpec{QStringLiteral("数量"), ColumnKind::Number},
+                                      ColumnSpec{QStringLiteral("说明"), ColumnKind::Text}},
+                                     {}}});
+        db.execute(QStringLiteral("CREATE TABLE 申报表 (数量 TEXT, 说明 REAL)"));
+        db.execute(QStringLiteral("CREATE TABLE 未申报表 (数量 REAL, 说明 TEXT)"));
+        Recordset rs;
+        rs.openTable(table, ModMain::DBConn(), LockKind::Optimistic);
+        rs.addNew();
+        if (refused) {
+            VERIFY_DB_ERROR(rs.setField(column, QStringLiteral("十二")), DbError::TypeMismatch);
+        } else {
+            rs.setField(column, QStringLiteral("十二"));
+            rs.update();
+            QCOMPARE(db.scalar(QStringLiteral("SELECT %1 FROM %2").arg(column, table)).toString(), QStringLiteral("十二"));
+        }
     }
 
     void parametersAreMatchedAsTyped_data()
