@@ -38,7 +38,6 @@ QStringList Months()
 
 FrmQueryCheck::FrmQueryCheck() : QueryScreen(CheckQuerySettings())
 {
-    setObjectName(QStringLiteral("FrmQueryCheck"));
     setWindowTitle(QStringLiteral("查询员工考勤"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 

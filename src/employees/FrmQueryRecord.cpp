@@ -35,7 +35,6 @@ QuerySettings RecordQuerySettings()
 
 FrmQueryRecord::FrmQueryRecord() : QueryScreen(RecordQuerySettings())
 {
-    setObjectName(QStringLiteral("FrmQueryRecord"));
     setWindowTitle(QStringLiteral("查询员工信息"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 

@@ -29,7 +29,6 @@ QuerySettings CommentQuerySettings()
 
 FrmQueryComment::FrmQueryComment() : QueryScreen(CommentQuerySettings())
 {
-    setObjectName(QStringLiteral("FrmQueryComment"));
     setWindowTitle(QStringLiteral("查询工作评价"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 

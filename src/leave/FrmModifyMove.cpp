@@ -40,7 +40,6 @@ MaintenanceSettings ModifyMoveSettings()
 
 FrmModifyMove::FrmModifyMove() : MaintenanceScreen(ModifyMoveSettings())
 {
-    setObjectName(QStringLiteral("FrmModifyMove"));
     setWindowTitle(QStringLiteral("修改请假信息"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 

@@ -30,7 +30,6 @@ EntrySettings MoveInfoSettings()
 
 FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
 {
-    setObjectName(QStringLiteral("FrmMoveInfo"));
     setWindowTitle(QStringLiteral("员工请假信息"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 
@@ -73,7 +72,7 @@ FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
 
     cmdOK = newButton(QStringLiteral("cmdOK"), QStringLiteral("确认(&O)"), 3240);
     cmdcancel = newButton(QStringLiteral("cmdcancel"), QStringLiteral("返回(&C)"), 4680);
-    setDefaultButton(cmdOK);
+    cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &FrmMoveInfo::cmdOK_Click);
     connect(cmdcancel, &QPushButton::clicked, this, &FrmMoveInfo::cmdcancel_Click);
 }

@@ -30,7 +30,6 @@ QuerySettings QueryMoveSettings()
 
 FrmQueryMove::FrmQueryMove() : QueryScreen(QueryMoveSettings())
 {
-    setObjectName(QStringLiteral("FrmQueryMove"));
     setWindowTitle(QStringLiteral("查询员工请假"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 

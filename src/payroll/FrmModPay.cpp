@@ -47,7 +47,6 @@ CodePickerSettings PickerSettings()
 
 FrmModPay::FrmModPay() : MaintenanceScreen(ModPaySettings()), fields_(PayFields::Build(this, PickerSettings()))
 {
-    setObjectName(QStringLiteral("FrmModPay"));
     setWindowTitle(QStringLiteral("修改工资信息"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 }

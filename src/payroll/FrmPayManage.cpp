@@ -44,14 +44,13 @@ CodePickerSettings PickerSettings()
 
 FrmPayManage::FrmPayManage() : EntryScreen(PayManageSettings()), fields_(PayFields::Build(this, PickerSettings()))
 {
-    setObjectName(QStringLiteral("FrmPayManage"));
     setWindowTitle(QStringLiteral("工资管理"));
     setFont(QFont(QStringLiteral("宋体"), 9));
     fields_.DTPicker1->setDate(OpeningPayDate);
 
     CmdOK = newButton(QStringLiteral("CmdOK"), QStringLiteral("确认(&O)"), 3960);
     CmdRetrun = newButton(QStringLiteral("CmdRetrun"), QStringLiteral("返回(&C)"), 5280);
-    setDefaultButton(CmdOK);
+    CmdOK->setDefault(true);
     connect(CmdOK, &QPushButton::clicked, this, &FrmPayManage::CmdOK_Click);
     connect(CmdRetrun, &QPushButton::clicked, this, &FrmPayManage::CmdRetrun_Click);
 }

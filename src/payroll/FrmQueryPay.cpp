@@ -30,7 +30,6 @@ QuerySettings QueryPaySettings()
 
 FrmQueryPay::FrmQueryPay() : QueryScreen(QueryPaySettings())
 {
-    setObjectName(QStringLiteral("FrmQueryPay"));
     setWindowTitle(QStringLiteral("员工工资查询"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 

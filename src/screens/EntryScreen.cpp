@@ -2,13 +2,11 @@
 
 #include "platform/DbError.h"
 #include "platform/MessageBox.h"
-#include "platform/OperatorConventions.h"
 #include "platform/Platform.h"
 #include "screens/CodePicker.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 
 EntryScreen::EntryScreen(EntrySettings settings, QWidget *parent)
@@ -36,12 +34,6 @@ QPushButton *EntryScreen::newButton(const QString &name, const QString &caption,
     button->setGeometry(Twips(leftTwips), Twips(4680), Twips(1215), Twips(375));
     button->setAutoDefault(false);
     return button;
-}
-
-void EntryScreen::setDefaultButton(QPushButton *button)
-{
-    defaultButton_ = button;
-    button->setDefault(true);
 }
 
 void EntryScreen::confirm()
@@ -76,13 +68,4 @@ void EntryScreen::storeFailed(const DbError &error)
     // from them, so nothing stays pending here.
     if (rs.isOpen() && rs.editMode() != Recordset::EditMode::None)
         rs.cancelUpdate();
-}
-
-void EntryScreen::keyPressEvent(QKeyEvent *event)
-{
-    if (defaultButton_ && IsEnterKey(event)) {
-        defaultButton_->click();
-        return;
-    }
-    TaskWindow::keyPressEvent(event);
 }

@@ -57,15 +57,10 @@ protected:
     void confirm();
     // A button of the window's row, 1215 x 375 twips at y = 4680.
     QPushButton *newButton(const QString &name, const QString &caption, int leftTwips);
-    // The button that Enter presses wherever the focus is.
-    void setDefaultButton(QPushButton *button);
-
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void storeNewRow();
     void storeFailed(const DbError &error);
 
     EntrySettings settings_;
-    QPushButton *defaultButton_ = nullptr;
 };
