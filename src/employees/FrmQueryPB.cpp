@@ -9,7 +9,6 @@
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -83,17 +82,4 @@ void FrmQueryPB::CmdQuery_Click()
 void FrmQueryPB::CmdRetrun_Click()
 {
     unload();
-}
-
-void FrmQueryPB::keyPressEvent(QKeyEvent *event)
-{
-    // Enter presses the focused button, the default button otherwise.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
-            button->click();
-        else
-            CmdQuery->click();
-        return;
-    }
-    TaskWindow::keyPressEvent(event);
 }

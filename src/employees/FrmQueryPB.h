@@ -3,7 +3,6 @@
 #include "shell/TaskWindow.h"
 
 class LockableComboBox;
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 class RecordGrid;
@@ -16,9 +15,6 @@ public:
     FrmQueryPB();
     Frame frame() const override;
     bool load() override;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void runQuery();

@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -188,19 +187,6 @@ void QueryScreen::resetInputs()
 void QueryScreen::CmdClose_Click()
 {
     unload();
-}
-
-void QueryScreen::keyPressEvent(QKeyEvent *event)
-{
-    // Enter presses the focused button, the default button otherwise.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
-            button->click();
-        else
-            CmdQuery->click();
-        return;
-    }
-    TaskWindow::keyPressEvent(event);
 }
 
 QCheckBox *NewCriterionBox(QWidget *parent, const QString &name, const QString &caption, int leftTwips,

@@ -12,7 +12,6 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -87,19 +86,13 @@ protected:
 
     // Called by the window once its criteria controls exist.
     void useCriteria(const QueryCriteria &criteria);
-    // The window's own load steps after the placement (its picker's list);
-    // false drops the window.
-    virtual bool LoadCriteria() { return true; }
-
-    // The source of a query with the criteria as they stand: the whole
-    // table when no box is ticked.
-    RecordSource resultSource() const;
-
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QPushButton *newButton(const QuerySettings::Button &button, int leftTwips);
     void putButtonsLastInTabOrder();
+    // The source of a query with the criteria as they stand: the whole
+    // table when no box is ticked.
+    RecordSource resultSource() const;
     void resetInputs();
     bool anyTicked() const;
 

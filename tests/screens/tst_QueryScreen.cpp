@@ -437,10 +437,11 @@ private slots:
         TestDatabase db;
         MessageScript script;
         OpenWithBook(db, window);
+        Enter(Criteria().byCode(QStringLiteral("E2")));
         QWidget *box = Control<QCheckBox>("ChkCode");
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(Count(), QString::number(Book().size()));
+        QCOMPARE(GridCodes(), QStringList{"E2"}); // one query: a second would search the emptied code
         QVERIFY(Control<QPushButton>("CmdQuery")->isDefault());
     }
 };
