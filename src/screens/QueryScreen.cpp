@@ -56,7 +56,8 @@ QueryScreen::QueryScreen(QuerySettings settings, QWidget *parent) : TaskWindow(p
     LblCount = CountLabel(this, QStringLiteral("LblCount"), QString(), layout.countNumberLeft, layout.countTop);
     LblCount->resize(Twips(CountNumberWidth), LblCount->height());
     LblCount->setAlignment(Qt::AlignCenter);
-    CountLabel(this, QStringLiteral("LblCountUnit"), QStringLiteral("条"), layout.countUnitLeft, layout.countTop);
+    countUnit_ = CountLabel(this, QStringLiteral("LblCountUnit"), QStringLiteral("条"), layout.countUnitLeft,
+                            layout.countTop);
 
     CmdQuery = newButton({QStringLiteral("CmdQuery"), QStringLiteral("查询(&Q)")}, layout.queryLeft);
     CmdQuery->setDefault(true);
@@ -170,9 +171,20 @@ void QueryScreen::CmdQuery_Click()
         ReportFailure(error);
         return;
     }
-    LblCount->setText(QString::number(grid_->model()->rowCount()));
+    showCount(grid_->model()->rowCount());
     if (filtered || !settings_.wholeTableKeepsInputs)
         resetInputs();
+}
+
+// The designed box holds three digits; a larger count widens it and moves
+// "条" along, so the whole number shows.
+void QueryScreen::showCount(int count)
+{
+    LblCount->setText(QString::number(count));
+    const int needed = LblCount->fontMetrics().horizontalAdvance(LblCount->text()) + Twips(60);
+    const int width = std::max(Twips(CountNumberWidth), needed);
+    LblCount->resize(width, LblCount->height());
+    countUnit_->move(std::max(Twips(settings_.layout.countUnitLeft), LblCount->x() + width), countUnit_->y());
 }
 
 void QueryScreen::resetInputs()

@@ -93,6 +93,7 @@ private:
     // The source of a query with the criteria as they stand: the whole
     // table when no box is ticked.
     RecordSource resultSource() const;
+    void showCount(int count);
     void resetInputs();
     bool anyTicked() const;
 
@@ -104,6 +105,7 @@ private:
     QPushButton *CmdQuery;
     QPushButton *closeButton_;
     QLabel *LblCount;
+    QLabel *countUnit_; // "条", right after the count however wide it grows
     RecordGrid *grid_;
 };
 

@@ -183,6 +183,30 @@ private slots:
         QCOMPARE(Count(), QString::number(Book().size()));
     }
 
+    void largeCountShownWhole_data() { WindowRows(); }
+    void largeCountShownWhole()
+    {
+        QFETCH(int, window);
+        TestDatabase db;
+        MessageScript script;
+        const QString table = QString::fromUtf8(Windows()[window].table);
+        if (table == u"员工档案")
+            db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 123456) "
+                                      "INSERT INTO 员工档案 (员工编号, 性别, 婚姻状况, 所在部门, 职称) "
+                                      "SELECT 'X' || i, '男', '已婚', '人事部', '经理' FROM n"));
+        else
+            db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 123456) "
+                                      "INSERT INTO \"%1\" (员工编号) SELECT 'X' || i FROM n").arg(table));
+        QVERIFY(Open(Windows()[window]));
+        Click("CmdQuery");
+
+        auto *count = Control<QLabel>("LblCount");
+        auto *unit = Control<QLabel>("LblCountUnit");
+        QCOMPARE(count->text(), QStringLiteral("123456"));
+        QVERIFY(count->width() >= count->fontMetrics().horizontalAdvance(count->text()));
+        QVERIFY(unit->x() >= count->geometry().right());
+    }
+
     void everyColumnHeadedByItsName_data() { WindowRows(); }
     void everyColumnHeadedByItsName()
     {
