@@ -107,6 +107,13 @@ void FrmCheck::buildBasicTab(QWidget *page)
     CmbCode = new CodePicker(picker, page);
 
     CmbAllDate = NewComboBox(page, QStringLiteral("CmbAllDate"), TwoDigits(31));
+    // The filled boxes exist before the picker that fills them; Tab goes as
+    // the rows read: code, name, sex, title, department.
+    setTabOrder(CmbCode, TxtName);
+    setTabOrder(TxtName, CmbSex);
+    setTabOrder(CmbSex, TxtTiltle);
+    setTabOrder(TxtTiltle, TxtBranch);
+    setTabOrder(TxtBranch, CmbAllDate);
     CmbPDate = NewComboBox(page, QStringLiteral("CmbPDate"), TwoDigits(31));
     TxtYear = NewTextBox(page, QStringLiteral("TxtYear"), 4);
     CmbMonth = NewComboBox(page, QStringLiteral("CmbMonth"), TwoDigits(12));

@@ -65,6 +65,11 @@ FrmWorkComment::FrmWorkComment() : MaintenanceScreen(CommentSettings())
     TxtLevel = NewMemoBox(frame, QStringLiteral("TxtLevel"));
     TxtLevelremark = NewMemoBox(frame, QStringLiteral("TxtLevelremark"));
     TxtBeiZhu = NewMemoBox(frame, QStringLiteral("TxtBeiZhu"));
+    // The filled boxes exist before the picker that fills them; Tab goes as
+    // the rows read: code, name, department, date.
+    setTabOrder(CmbCode, TxtName);
+    setTabOrder(TxtName, TxtBranch);
+    setTabOrder(TxtBranch, DTPDate);
 
     PlaceField(frame, QStringLiteral("员工编号："), CmbCode, LeftLabel, LeftField, 240, LeftWidth);
     PlaceField(frame, QStringLiteral("员工姓名："), TxtName, RightLabel, RightField, 240, RightWidth);

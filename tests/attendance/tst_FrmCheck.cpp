@@ -189,6 +189,20 @@ QStringList FilledBoxes()
 class TestFrmCheck : public QObject {
     Q_OBJECT
 private slots:
+    void tabGoesFromTheCodeToTheFilledBoxes()
+    {
+        TestDatabase db;
+        QVERIFY(Open());
+        QStringList order;
+        QWidget *w = Control<QWidget>("CmbCode");
+        for (int i = 0; i < 6; ++i) {
+            order << w->objectName();
+            do
+                w = w->nextInFocusChain();
+            while (w->objectName().isEmpty() || !(w->focusPolicy() & Qt::TabFocus));
+        }
+        QCOMPARE(order, (QStringList{"CmbCode", "TxtName", "CmbSex", "TxtTiltle", "TxtBranch", "CmbAllDate"}));
+    }
     void windowAsDesigned()
     {
         TestDatabase db;

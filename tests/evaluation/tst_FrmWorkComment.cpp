@@ -127,6 +127,21 @@ private slots:
         QVERIFY(Control<QPushButton>("CmdSave")->isHidden());
     }
 
+    void tabGoesFromTheCodeToTheFilledBoxes()
+    {
+        TestDatabase db;
+        QVERIFY(Open());
+        QStringList order;
+        QWidget *w = Control<QWidget>("CmbCode");
+        for (int i = 0; i < 4; ++i) {
+            order << w->objectName();
+            do
+                w = w->nextInFocusChain();
+            while (w->objectName().isEmpty() || !(w->focusPolicy() & Qt::TabFocus));
+        }
+        QCOMPARE(order, (QStringList{"CmbCode", "TxtName", "TxtBranch", "DTPDate"}));
+    }
+
     void fieldAsDesigned_data() { FieldRows(); }
     void fieldAsDesigned()
     {
