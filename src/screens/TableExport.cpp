@@ -274,6 +274,9 @@ ExportOutcome WriteExcel(const ExportTable &table, const QString &path, const Ex
     const QString reason = book.close();
     if (!reason.isEmpty())
         return Failed(CannotWrite(path, reason));
+    // A temporary file is private to its maker; the export is an ordinary file.
+    part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                        | QFileDevice::ReadOther);
     if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         return Failed(CannotWrite(path, QString::fromLocal8Bit(std::strerror(errno))));
     GoOn(options, rows, rows);

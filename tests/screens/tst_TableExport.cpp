@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,6 +88,7 @@ void TableExportTest::excelKeepsEveryKind()
     const ExportOutcome outcome = ExportToFile(MixedTable(), ExportFormat::Excel, path, {QStringLiteral("查询工资"), 1048575, {}});
     QCOMPARE(int(outcome.status), int(ExportOutcome::Status::Written));
 
+    QVERIFY(QFileInfo(path).permissions() & QFileDevice::ReadOther);
     const QJsonArray sheets = ReadBack(QStringLiteral("excel"), path).array();
     QCOMPARE(sheets.size(), 1);
     const QJsonObject sheet = sheets[0].toObject();
@@ -125,6 +127,7 @@ void TableExportTest::csvAsSpreadsheetsReadIt()
     const QString path = dir.filePath(QStringLiteral("list.csv"));
     QCOMPARE(int(ExportToFile(MixedTable(), ExportFormat::Csv, path, {}).status), int(ExportOutcome::Status::Written));
 
+    QVERIFY(QFileInfo(path).permissions() & QFileDevice::ReadOther);
     const QJsonObject csv = ReadBack(QStringLiteral("csv"), path).object();
     QVERIFY(csv[QStringLiteral("bom")].toBool());
     const QJsonArray records = csv[QStringLiteral("records")].toArray();
