@@ -27,7 +27,6 @@ QPushButton *Button(QWidget *parent, const char *name, const QString &caption, i
 
 FrmQueryPB::FrmQueryPB()
 {
-    setObjectName(QStringLiteral("FrmQueryPB"));
     setWindowTitle(QStringLiteral("查询员工信息"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 
