@@ -57,14 +57,18 @@ public:
     qint64 rowCount() const override { return source_.rowCount(); }
     QVariantList row(qint64 index) const override
     {
+        QVariantList values;
+        for (const QString &text : rowTexts(index))
+            values.push_back(text.isEmpty() ? QVariant() : QVariant(text));
+        return values;
+    }
+    QStringList rowTexts(qint64 index) const override
+    {
         if (index < first_ || index >= first_ + qint64(chunk_.size())) {
             first_ = index;
             chunk_ = source_.readRows(int(index), ChunkRows);
         }
-        QVariantList values;
-        for (const QString &text : chunk_[std::size_t(index - first_)])
-            values.push_back(text.isEmpty() ? QVariant() : QVariant(text));
-        return values;
+        return chunk_[std::size_t(index - first_)];
     }
 
 private:

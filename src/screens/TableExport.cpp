@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringEncoder>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
@@ -24,27 +25,27 @@ QString CannotWrite(const QString &path, const QString &reason)
 }
 
 // Appends a CSV field as spreadsheet programs read it: quoted when it holds
-// a separator, a quote or a line break, quotes doubled inside.
-void AppendCsvField(QByteArray &line, const QString &text)
+// a separator, a quote or a line break, quotes doubled inside. Encoded
+// straight into the line: a large export has tens of millions of fields.
+void AppendCsvField(QByteArray &line, QStringView text)
 {
-    const QByteArray field = text.toUtf8();
     bool quote = false;
-    for (char ch : field) {
-        if (ch == ',' || ch == '"' || ch == '\n' || ch == '\r') {
+    for (QChar ch : text) {
+        if (ch == u',' || ch == u'"' || ch == u'\n' || ch == u'\r') {
             quote = true;
             break;
         }
     }
     if (!quote) {
-        line += field;
+        const qsizetype start = line.size();
+        line.resize(start + text.size() * 3);
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        char *end = encoder.appendToBuffer(line.data() + start, text);
+        line.resize(end - line.constData());
         return;
     }
     line += '"';
-    for (char ch : field) {
-        if (ch == '"')
-            line += '"';
-        line += ch;
-    }
+    line += text.toString().replace(u'"', QStringLiteral("\"\"")).toUtf8();
     line += '"';
 }
 
@@ -119,11 +120,11 @@ ExportOutcome WriteCsv(const ExportTable &table, const QString &path, const Expo
             file.cancelWriting();
             return Cancelled();
         }
-        const QVariantList values = table.row(r);
-        for (int c = 0; c < values.size(); ++c) {
+        const QStringList texts = table.rowTexts(r);
+        for (int c = 0; c < texts.size(); ++c) {
             if (c)
                 line += ',';
-            AppendCsvField(line, DisplayText(values[c]));
+            AppendCsvField(line, texts[c]);
         }
         line += "\r\n";
         if (line.size() > 1 << 16) {
@@ -284,6 +285,14 @@ ExportOutcome WriteExcel(const ExportTable &table, const QString &path, const Ex
 }
 
 } // namespace
+
+QStringList ExportTable::rowTexts(qint64 index) const
+{
+    QStringList texts;
+    for (const QVariant &value : row(index))
+        texts << DisplayText(value);
+    return texts;
+}
 
 ExportOutcome ExportToFile(const ExportTable &table, ExportFormat format, const QString &path,
                            const ExportOptions &options)

@@ -21,6 +21,9 @@ public:
     // The stored values of one row, a null value for an empty cell. Rows are
     // asked for in order, from 0 up. Throws DbError when the read fails.
     virtual QVariantList row(qint64 index) const = 0;
+    // The same row as the grid shows its values; a source that holds texts
+    // already hands them over without the round trip through row().
+    virtual QStringList rowTexts(qint64 index) const;
 };
 
 enum class ExportFormat { Excel, Csv };
