@@ -24,6 +24,11 @@ void BoundListModel::bind(const Connection &book, const QString &table, const QS
     try {
         auto source = GridSource::Table(book, table, {column});
         source->refresh();
+        // A list is read again at the next bind after its table changed, so
+        // it holds no picture between reads: a held one would keep the
+        // book's log from being checkpointed for as long as the window is
+        // open.
+        source->release();
         source_ = std::move(source);
     } catch (const DbError &) {
         endResetModel();
