@@ -20,10 +20,10 @@ const QString MenuTitle = QStringLiteral("导出");
 
 ExportTable::Kind KindOf(const QString &table, const QString &column)
 {
-    for (const TableSpec &spec : BookTables()) {
-        if (spec.name != table)
+    for (const TableSpec &declared : BookTables()) {
+        if (declared.name != table)
             continue;
-        for (const ColumnSpec &each : spec.columns) {
+        for (const ColumnSpec &each : declared.columns) {
             if (each.name != column)
                 continue;
             switch (each.kind) {

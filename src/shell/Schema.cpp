@@ -143,9 +143,9 @@ void CreateSchema(Connection &connection)
 
 int ColumnPosition(const QString &table, const QString &column)
 {
-    for (const TableSpec &spec : BookTables())
-        if (spec.name == table)
-            return spec.columnPosition(column);
+    for (const TableSpec &declared : BookTables())
+        if (declared.name == table)
+            return declared.columnPosition(column);
     return -1;
 }
 
