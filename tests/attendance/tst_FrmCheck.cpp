@@ -1,4 +1,5 @@
 #include "TaskWindowDriver.h"
+#include "TaskWindowHandle.h"
 #include "MessageScript.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
@@ -18,6 +19,7 @@ using namespace TaskWindowDriver;
 namespace {
 
 const QString Window = QStringLiteral("FrmCheck");
+const TaskWindowHandle Check("mnuAddCheck", "FrmCheck");
 const QString Starred = QStringLiteral("带 * 不能为空,若没有请填数字 0");
 const QString Mismatch = QStringLiteral("没选择编号或带 * 内容没填,若没有请输入 0 ");
 const QString Saved = QStringLiteral("数据已保存");
@@ -90,30 +92,13 @@ QWidget *Open()
     return OpenTask(QStringLiteral("mnuAddCheck"), Window);
 }
 
-template <class T = QWidget>
-T *Control(const char *name)
-{
-    return ChildOf<T>(Window, QLatin1String(name));
-}
 
-void Click(const char *name)
-{
-    QTest::mouseClick(Control<QPushButton>(name), Qt::LeftButton);
-}
 
-QString Shown(const char *name)
-{
-    return TextOf(Control(name));
-}
 
-void Type(const char *name, const QString &text)
-{
-    ReplaceText(Control(name), text);
-}
 
 int CurrentTab()
 {
-    return Control<QTabWidget>("SSTCheck")->currentIndex();
+    return Check.control<QTabWidget>("SSTCheck")->currentIndex();
 }
 
 // A stored attendance row whose every text tells its code and column.
@@ -160,21 +145,21 @@ QList<QVariantList> Attendance(TestDatabase &db)
 void FillStarred(const QString &text = QStringLiteral("0"))
 {
     for (const char *box : StarredBoxes)
-        Type(box, text);
+        Check.type(box, text);
 }
 
 // Chooses the code of list row `row` with the arrow key, from no choice.
 void ChooseRow(int row)
 {
     for (int i = 0; i <= row; ++i)
-        QTest::keyClick(Control<QComboBox>("CmbCode"), Qt::Key_Down);
+        QTest::keyClick(Check.control<QComboBox>("CmbCode"), Qt::Key_Down);
 }
 
 QStringList FieldNames(bool readOnly)
 {
     QStringList names;
     for (const FieldDesign &field : Fields())
-        if (IsReadOnly(Control(field.name)) == readOnly)
+        if (IsReadOnly(Check.control(field.name)) == readOnly)
             names << QLatin1String(field.name);
     return names;
 }
@@ -194,7 +179,7 @@ private slots:
         TestDatabase db;
         QVERIFY(Open());
         QStringList order;
-        QWidget *w = Control<QWidget>("CmbCode");
+        QWidget *w = Check.control<QWidget>("CmbCode");
         for (int i = 0; i < 6; ++i) {
             order << w->objectName();
             do
@@ -212,23 +197,23 @@ private slots:
         QCOMPARE(window->size(), QSize(Twips(7230), Twips(6105)));
         QCOMPARE(window->parentWidget()->pos(), QPoint(ModMain::MainWindow()->width() / 5, 0));
         QVERIFY(!(window->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint));
-        auto *tabs = Control<QTabWidget>("SSTCheck");
+        auto *tabs = Check.control<QTabWidget>("SSTCheck");
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(0), QStringLiteral("基本考勤"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("其它考勤"));
         QCOMPARE(tabs->tabText(2), QStringLiteral("考勤列表"));
         QCOMPARE(tabs->currentIndex(), 0);
-        QVERIFY(tabs->widget(0)->isAncestorOf(Control("LblCount")));
-        QCOMPARE(Shown("LblCountText"), QStringLiteral("当前记录共"));
-        QCOMPARE(Shown("LblCountUnit"), QStringLiteral("条"));
-        QCOMPARE(Shown("LblCount"), QStringLiteral("0"));
-        auto *note = Control<QLabel>("LblNote");
+        QVERIFY(tabs->widget(0)->isAncestorOf(Check.control("LblCount")));
+        QCOMPARE(Check.shown("LblCountText"), QStringLiteral("当前记录共"));
+        QCOMPARE(Check.shown("LblCountUnit"), QStringLiteral("条"));
+        QCOMPARE(Check.shown("LblCount"), QStringLiteral("0"));
+        auto *note = Check.control<QLabel>("LblNote");
         QVERIFY(tabs->widget(0)->isAncestorOf(note));
         QCOMPARE(note->text(), QStringLiteral("▲注意：基本考勤与其它考勤两标签内容保持完整"));
-        QCOMPARE(note->y(), Control("LblCount")->y());
-        QVERIFY(tabs->widget(2)->isAncestorOf(Control<QTableView>("VSDataCheck")));
-        QCOMPARE(Control<QTimer>("Tmr")->interval(), 6000);
-        QVERIFY(Control<QPushButton>("CmdRefresh")->isHidden());
+        QCOMPARE(note->y(), Check.control("LblCount")->y());
+        QVERIFY(tabs->widget(2)->isAncestorOf(Check.control<QTableView>("VSDataCheck")));
+        QCOMPARE(Check.control<QTimer>("Tmr")->interval(), 6000);
+        QVERIFY(Check.control<QPushButton>("CmdRefresh")->isHidden());
     }
 
     void fieldAsDesigned_data() { FieldRows(); }
@@ -238,11 +223,11 @@ private slots:
         const FieldDesign &design = Fields()[field];
         TestDatabase db;
         QWidget *window = Open();
-        QWidget *control = Control(design.name);
+        QWidget *control = Check.control(design.name);
         QVERIFY(control);
         QVERIFY(LabelOf(window, control));
         QCOMPARE(LabelOf(window, control)->text(), QString::fromUtf8(design.label));
-        QVERIFY(Control<QTabWidget>("SSTCheck")->widget(design.tab)->isAncestorOf(control));
+        QVERIFY(Check.control<QTabWidget>("SSTCheck")->widget(design.tab)->isAncestorOf(control));
         switch (design.kind) {
         case Kind::Text:
             QVERIFY(qobject_cast<QLineEdit *>(control));
@@ -278,9 +263,9 @@ private slots:
         const bool starred = std::find_if(std::begin(StarredBoxes), std::end(StarredBoxes), [&](const char *box) {
                                  return qstrcmp(box, design.name) == 0;
                              }) != std::end(StarredBoxes);
-        QCOMPARE(bool(Control(QByteArray(design.name) + "Star")), starred);
+        QCOMPARE(bool(Check.control(QByteArray(design.name) + "Star")), starred);
         if (starred)
-            QCOMPARE(Shown(QByteArray(design.name) + "Star"), QStringLiteral("*"));
+            QCOMPARE(Check.shown(QByteArray(design.name) + "Star"), QStringLiteral("*"));
     }
 
     void showsItsColumn_data() { FieldRows(); }
@@ -297,8 +282,8 @@ private slots:
             expected = expected.left(10);
         if (design.kind == Kind::Time)
             expected = expected.mid(11);
-        QCOMPARE(Shown(design.name), expected);
-        QCOMPARE(Shown("LblCount"), QStringLiteral("1"));
+        QCOMPARE(Check.shown(design.name), expected);
+        QCOMPARE(Check.shown("LblCount"), QStringLiteral("1"));
     }
 
     void storesEveryFieldInItsColumn()
@@ -307,7 +292,7 @@ private slots:
         InsertEmployee(db, QStringLiteral("E1"));
         MessageScript script;
         Open();
-        Click("CmdAdd");
+        Check.click("CmdAdd");
         ChooseRow(0);
         QVariantList expected = AttendanceValues(QStringLiteral("E1"));
         const QVariantList employee = EmployeeValues(QStringLiteral("E1"));
@@ -318,7 +303,7 @@ private slots:
         expected[11] = ClockDate().toString(Qt::ISODate) + QStringLiteral(" 08:30:00");
         expected[12] = ClockDate().toString(Qt::ISODate) + QStringLiteral(" 17:45:00");
         for (const FieldDesign &field : Fields()) {
-            QWidget *control = Control(field.name);
+            QWidget *control = Check.control(field.name);
             if (field.filled || field.kind == Kind::Picker)
                 continue;
             if (field.kind == Kind::Date)
@@ -327,10 +312,10 @@ private slots:
                 qobject_cast<QDateTimeEdit *>(control)->setTime(
                     QTime::fromString(expected[field.position].toString().mid(11), QStringLiteral("HH:mm:ss")));
             else
-                Type(field.name, DisplayText(expected[field.position]));
+                Check.type(field.name, DisplayText(expected[field.position]));
         }
         script.expect(Saved, SavedTitle);
-        Click("CmdSave");
+        Check.click("CmdSave");
         VERIFY_MESSAGES(script);
         QCOMPARE(Attendance(db), QList<QVariantList>{expected});
         QVERIFY(!EditingIn(Window));
@@ -344,10 +329,10 @@ private slots:
         InsertAttendance(db, AttendanceValues(QStringLiteral("E1")));
         Open();
         QCOMPARE(FieldNames(false), QStringList());
-        Click("CmdEdit");
+        Check.click("CmdEdit");
         QCOMPARE(FieldNames(true), FilledBoxes());
-        QCOMPARE(Control<QComboBox>("CmbCode")->count(), 0); // no list before the first Add
-        QCOMPARE(Shown("CmbCode"), QStringLiteral("E1"));
+        QCOMPARE(Check.control<QComboBox>("CmbCode")->count(), 0); // no list before the first Add
+        QCOMPARE(Check.shown("CmbCode"), QStringLiteral("E1"));
     }
 
     void starredBoxRequired_data()
@@ -368,12 +353,12 @@ private slots:
         const QList<QVariantList> before = Attendance(db);
         MessageScript script;
         Open();
-        Click("CmdAdd");
+        Check.click("CmdAdd");
         FillStarred();
-        Type(box.toLatin1().constData(), entry);
-        Control<QTabWidget>("SSTCheck")->setCurrentIndex(0);
+        Check.type(box.toLatin1().constData(), entry);
+        Check.control<QTabWidget>("SSTCheck")->setCurrentIndex(0);
         script.expect(Starred, QStringLiteral("验证失败"));
-        Click("CmdSave");
+        Check.click("CmdSave");
         VERIFY_MESSAGES(script);
         QCOMPARE(CurrentTab(), 1);
         QVERIFY(EditingIn(Window));
@@ -385,10 +370,10 @@ private slots:
         TestDatabase db;
         MessageScript script;
         Open();
-        Click("CmdAdd");
+        Check.click("CmdAdd");
         FillStarred(QStringLiteral("0"));
         script.expect(Saved, SavedTitle);
-        Click("CmdSave");
+        Check.click("CmdSave");
         VERIFY_MESSAGES(script);
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 考勤信息 WHERE 其它假天数 = 0 AND 旷工次数 = 0")),
                  QVariant(1));
@@ -415,22 +400,22 @@ private slots:
         const QList<QVariantList> before = Attendance(db);
         MessageScript script;
         Open();
-        Click(addition ? "CmdAdd" : "CmdEdit");
+        Check.click(addition ? "CmdAdd" : "CmdEdit");
         if (addition)
             FillStarred();
-        Type("TxtYear", QStringLiteral("2007"));
-        Type(box.toLatin1().constData(), entry);
+        Check.type("TxtYear", QStringLiteral("2007"));
+        Check.type(box.toLatin1().constData(), entry);
         script.expect(Mismatch, QStringLiteral("输入错误"), MessageIcon::Information);
-        Click("CmdSave");
+        Check.click("CmdSave");
         VERIFY_MESSAGES(script);
         QCOMPARE(ModMain::Rs().Check.editMode(), Recordset::EditMode::None);
         QVERIFY(EditingIn(Window));
-        QCOMPARE(Shown(box.toLatin1().constData()), entry);
+        QCOMPARE(Check.shown(box.toLatin1().constData()), entry);
         QCOMPARE(Attendance(db), before);
 
-        Type(box.toLatin1().constData(), QStringLiteral("7"));
+        Check.type(box.toLatin1().constData(), QStringLiteral("7"));
         script.expect(Saved, SavedTitle);
-        Click("CmdSave");
+        Check.click("CmdSave");
         VERIFY_MESSAGES(script);
         QList<QVariantList> after = Attendance(db);
         QCOMPARE(after.size(), addition ? 3 : 2);
@@ -451,20 +436,20 @@ private slots:
                                   "WHEN NEW.备注 = 'x' BEGIN SELECT abs(-9223372036854775807 - 1); END"));
         MessageScript script;
         Open();
-        Click("CmdAdd");
+        Check.click("CmdAdd");
         FillStarred();
-        Type("TxtRemark", QStringLiteral("x"));
+        Check.type("TxtRemark", QStringLiteral("x"));
         script.expect(FailureText(DbError(1, QStringLiteral("integer overflow"))), QStringLiteral("非法操作"),
                       MessageIcon::Error);
-        Click("CmdSave");
+        Check.click("CmdSave");
         VERIFY_MESSAGES(script);
         QCOMPARE(ModMain::Rs().Check.editMode(), Recordset::EditMode::Adding);
         QVERIFY(EditingIn(Window));
         QCOMPARE(Attendance(db).size(), 0);
 
-        Type("TxtRemark", QStringLiteral("y"));
+        Check.type("TxtRemark", QStringLiteral("y"));
         script.expect(Saved, SavedTitle);
-        Click("CmdSave");
+        Check.click("CmdSave");
         VERIFY_MESSAGES(script);
         QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(备注) FROM 考勤信息")), QVariant(QStringLiteral("y")));
     }
@@ -483,11 +468,11 @@ private slots:
         TestDatabase db;
         MessageScript script;
         Open();
-        Click("CmdAdd");
+        Check.click("CmdAdd");
         FillStarred();
-        Type("TxtYear", year);
+        Check.type("TxtYear", year);
         script.expect(Saved, SavedTitle);
-        Click("CmdSave");
+        Check.click("CmdSave");
         VERIFY_MESSAGES(script);
         QCOMPARE(db.scalar(QStringLiteral("SELECT 年度 FROM 考勤信息")), QVariant(year));
     }
@@ -507,19 +492,19 @@ private slots:
         InsertAttendance(db, AttendanceValues(QStringLiteral("E1")));
         MessageScript script;
         Open();
-        Click(addition ? "CmdAdd" : "CmdEdit");
+        Check.click(addition ? "CmdAdd" : "CmdEdit");
         if (addition) {
             FillStarred();
-            QCOMPARE(Control<QDateTimeEdit>("DTPForTime")->dateTime(), QDateTime(ClockDate(), QTime(0, 0)));
+            QCOMPARE(Check.control<QDateTimeEdit>("DTPForTime")->dateTime(), QDateTime(ClockDate(), QTime(0, 0)));
         }
-        auto *start = Control<QDateTimeEdit>("DTPForTime");
+        auto *start = Check.control<QDateTimeEdit>("DTPForTime");
         start->setFocus();
         start->setCurrentSection(QDateTimeEdit::HourSection);
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(start, Qt::Key_Up);
-        Control<QDateTimeEdit>("DTPEndTime")->setTime(QTime(23, 59, 59));
+        Check.control<QDateTimeEdit>("DTPEndTime")->setTime(QTime(23, 59, 59));
         script.expect(Saved, SavedTitle);
-        Click("CmdSave");
+        Check.click("CmdSave");
         VERIFY_MESSAGES(script);
         const QList<QVariantList> rows =
             db.rows(QStringLiteral("SELECT 起始时间, 截止时间 FROM 考勤信息 ORDER BY rowid DESC LIMIT 1"));
@@ -535,19 +520,19 @@ private slots:
         const QVariantList stored = AttendanceValues(QStringLiteral("E1"));
         InsertAttendance(db, stored);
         Open();
-        Click("CmdAdd");
-        QCOMPARE(Shown("TxtName"), stored[1].toString());
-        QCOMPARE(Shown("CmbSex"), stored[2].toString());
-        QCOMPARE(Shown("TxtTiltle"), stored[3].toString());
-        QCOMPARE(Shown("TxtBranch"), stored[4].toString());
-        QCOMPARE(Shown("CmbCode"), QString());
-        QCOMPARE(Shown("TxtYear"), QString());
-        QCOMPARE(Shown("TxtOtherDay"), QString());
-        QCOMPARE(Shown("DTPForDate"), ClockDate().toString(Qt::ISODate));
-        QCOMPARE(Shown("DTPForTime"), QStringLiteral("00:00:00"));
-        QCOMPARE(Control<QComboBox>("CmbCode")->count(), 1);
+        Check.click("CmdAdd");
+        QCOMPARE(Check.shown("TxtName"), stored[1].toString());
+        QCOMPARE(Check.shown("CmbSex"), stored[2].toString());
+        QCOMPARE(Check.shown("TxtTiltle"), stored[3].toString());
+        QCOMPARE(Check.shown("TxtBranch"), stored[4].toString());
+        QCOMPARE(Check.shown("CmbCode"), QString());
+        QCOMPARE(Check.shown("TxtYear"), QString());
+        QCOMPARE(Check.shown("TxtOtherDay"), QString());
+        QCOMPARE(Check.shown("DTPForDate"), ClockDate().toString(Qt::ISODate));
+        QCOMPARE(Check.shown("DTPForTime"), QStringLiteral("00:00:00"));
+        QCOMPARE(Check.control<QComboBox>("CmbCode")->count(), 1);
         ChooseRow(0);
-        QCOMPARE(Shown("TxtName"), QStringLiteral("名E7"));
+        QCOMPARE(Check.shown("TxtName"), QStringLiteral("名E7"));
     }
 
     void listEmptyUntilTheFirstTick()
@@ -556,11 +541,11 @@ private slots:
         InsertAttendance(db, AttendanceValues(QStringLiteral("E1")));
         InsertAttendance(db, AttendanceValues(QStringLiteral("E2")));
         Open();
-        QAbstractItemModel *list = Control<QTableView>("VSDataCheck")->model();
+        QAbstractItemModel *list = Check.control<QTableView>("VSDataCheck")->model();
         QCOMPARE(list->rowCount(), 0);
-        Control<QTabWidget>("SSTCheck")->setCurrentIndex(2); // ticks refresh a list that is shown
+        Check.control<QTabWidget>("SSTCheck")->setCurrentIndex(2); // ticks refresh a list that is shown
         QCOMPARE(list->rowCount(), 0);
-        QMetaObject::invokeMethod(Control<QTimer>("Tmr"), "timeout");
+        QMetaObject::invokeMethod(Check.control<QTimer>("Tmr"), "timeout");
         QCOMPARE(list->rowCount(), 2);
         QStringList headings;
         for (int column = 0; column < list->columnCount(); ++column)
@@ -580,12 +565,12 @@ private slots:
         for (const QString &code : {QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3")})
             InsertAttendance(db, AttendanceValues(code));
         Open();
-        Click("CmdMove");
-        QCOMPARE(Shown("CmbCode"), QStringLiteral("E2"));
-        Click("CmdRetrun");
+        Check.click("CmdMove");
+        QCOMPARE(Check.shown("CmbCode"), QStringLiteral("E2"));
+        Check.click("CmdRetrun");
         Open();
-        QCOMPARE(Shown("CmbCode"), QStringLiteral("E2"));
-        QCOMPARE(Shown("TxtName"), QStringLiteral("存名E2"));
+        QCOMPARE(Check.shown("CmbCode"), QStringLiteral("E2"));
+        QCOMPARE(Check.shown("TxtName"), QStringLiteral("存名E2"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "MessageScript.h"
 #include "TaskWindowDriver.h"
+#include "TaskWindowHandle.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -18,6 +19,7 @@ using namespace TaskWindowDriver;
 namespace {
 
 const QString Window = QStringLiteral("FrmWorkComment");
+const TaskWindowHandle Comment("mnuAddComment", "FrmWorkComment");
 const QString Saved = QStringLiteral("数据已保存");
 const QString SavedTitle = QStringLiteral("保存成功");
 
@@ -56,26 +58,9 @@ QWidget *Open(const QString &command = QStringLiteral("mnuAddComment"))
     return OpenTask(command, Window);
 }
 
-template <class T = QWidget>
-T *Control(const char *name)
-{
-    return ChildOf<T>(Window, QLatin1String(name));
-}
 
-void Click(const char *name)
-{
-    QTest::mouseClick(Control<QPushButton>(name), Qt::LeftButton);
-}
 
-QString Shown(const char *name)
-{
-    return TextOf(Control(name));
-}
 
-void Type(const char *name, const QString &text)
-{
-    ReplaceText(Control(name), text);
-}
 
 QVariantList EvaluationValues(const QString &code)
 {
@@ -99,7 +84,7 @@ QStringList FieldNames(bool readOnly)
 {
     QStringList names;
     for (const FieldDesign &field : Fields())
-        if (IsReadOnly(Control(field.name)) == readOnly)
+        if (IsReadOnly(Comment.control(field.name)) == readOnly)
             names << QLatin1String(field.name);
     return names;
 }
@@ -120,11 +105,11 @@ private slots:
         QVERIFY(!(window->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!window->findChild<QTabWidget *>());
         QVERIFY(!window->findChild<QTimer *>());
-        QVERIFY(!Control("LblCount"));
-        QVERIFY(!Control("CmdRefresh"));
+        QVERIFY(!Comment.control("LblCount"));
+        QVERIFY(!Comment.control("CmdRefresh"));
         for (const char *button : {"CmdAdd", "CmdEdit", "CmdDel", "CmdMove", "CmdRetrun"})
-            QVERIFY2(!Control<QPushButton>(button)->isHidden(), button);
-        QVERIFY(Control<QPushButton>("CmdSave")->isHidden());
+            QVERIFY2(!Comment.control<QPushButton>(button)->isHidden(), button);
+        QVERIFY(Comment.control<QPushButton>("CmdSave")->isHidden());
     }
 
     void tabGoesFromTheCodeToTheFilledBoxes()
@@ -132,7 +117,7 @@ private slots:
         TestDatabase db;
         QVERIFY(Open());
         QStringList order;
-        QWidget *w = Control<QWidget>("CmbCode");
+        QWidget *w = Comment.control<QWidget>("CmbCode");
         for (int i = 0; i < 4; ++i) {
             order << w->objectName();
             do
@@ -149,11 +134,11 @@ private slots:
         const FieldDesign &design = Fields()[field];
         TestDatabase db;
         QWidget *window = Open();
-        QWidget *control = Control(design.name);
+        QWidget *control = Comment.control(design.name);
         QVERIFY(control);
         QVERIFY(LabelOf(window, control));
         QCOMPARE(LabelOf(window, control)->text(), QString::fromUtf8(design.label));
-        QVERIFY(Control("Frame1")->isAncestorOf(control));
+        QVERIFY(Comment.control("Frame1")->isAncestorOf(control));
         switch (design.kind) {
         case Kind::Picker:
             QVERIFY(qobject_cast<QComboBox *>(control)->isEditable());
@@ -179,7 +164,7 @@ private slots:
         const QVariantList row = EvaluationValues(QStringLiteral("E1"));
         InsertEvaluation(db, row);
         Open();
-        QCOMPARE(Shown(design.name), row[design.position].toString());
+        QCOMPARE(Comment.shown(design.name), row[design.position].toString());
     }
 
     void storesEveryFieldInItsColumn()
@@ -188,18 +173,18 @@ private slots:
         InsertEmployee(db, QStringLiteral("E1"));
         MessageScript script;
         Open();
-        Click("CmdAdd");
+        Comment.click("CmdAdd");
         QCOMPARE(FieldNames(true), QStringList({"TxtName", "TxtBranch"}));
-        QTest::keyClick(Control<QComboBox>("CmbCode"), Qt::Key_Down);
+        QTest::keyClick(Comment.control<QComboBox>("CmbCode"), Qt::Key_Down);
         QVariantList expected = EvaluationValues(QStringLiteral("E1"));
         expected[1] = EmployeeValues(QStringLiteral("E1"))[1];
         expected[2] = EmployeeValues(QStringLiteral("E1"))[16];
-        Control<QDateEdit>("DTPDate")->setDate(QDate(2006, 5, 8));
+        Comment.control<QDateEdit>("DTPDate")->setDate(QDate(2006, 5, 8));
         for (const FieldDesign &field : Fields())
             if (field.kind == Kind::Memo)
-                Type(field.name, expected[field.position].toString());
+                Comment.type(field.name, expected[field.position].toString());
         script.expect(Saved, SavedTitle);
-        Click("CmdSave");
+        Comment.click("CmdSave");
         VERIFY_MESSAGES(script);
         QCOMPARE(Evaluations(db), QList<QVariantList>{expected});
         QCOMPARE(FieldNames(false), QStringList());
@@ -211,12 +196,12 @@ private slots:
         TestDatabase db;
         InsertEvaluation(db, EvaluationValues(QStringLiteral("E1")));
         Open();
-        Click("CmdAdd");
-        QCOMPARE(Shown("CmbCode"), QString());
-        QCOMPARE(Shown("TxtName"), QString());
-        QCOMPARE(Shown("TxtBranch"), QString());
-        QCOMPARE(Shown("TxtWork"), QString());
-        QCOMPARE(Shown("DTPDate"), ClockDate().toString(Qt::ISODate));
+        Comment.click("CmdAdd");
+        QCOMPARE(Comment.shown("CmbCode"), QString());
+        QCOMPARE(Comment.shown("TxtName"), QString());
+        QCOMPARE(Comment.shown("TxtBranch"), QString());
+        QCOMPARE(Comment.shown("TxtWork"), QString());
+        QCOMPARE(Comment.shown("DTPDate"), ClockDate().toString(Qt::ISODate));
     }
 
     void blankCodeRefused_data()
@@ -231,16 +216,16 @@ private slots:
         TestDatabase db;
         MessageScript script;
         Open();
-        Click("CmdAdd");
-        Type("CmbCode", code);
-        Type("TxtWork", QStringLiteral("好"));
+        Comment.click("CmdAdd");
+        Comment.type("CmbCode", code);
+        Comment.type("TxtWork", QStringLiteral("好"));
         script.expect(QStringLiteral("员工编号不能为空"), QStringLiteral("验证失败"));
-        Click("CmdSave");
+        Comment.click("CmdSave");
         VERIFY_MESSAGES(script);
-        QCOMPARE(Task(Window)->focusWidget(), Control("CmbCode"));
+        QCOMPARE(Task(Window)->focusWidget(), Comment.control("CmbCode"));
         QVERIFY(EditingIn(Window));
         QCOMPARE(Evaluations(db).size(), 0);
-        QCOMPARE(Shown("TxtWork"), QStringLiteral("好"));
+        QCOMPARE(Comment.shown("TxtWork"), QStringLiteral("好"));
     }
 
     void codeStoredWithItsBlanks_data()
@@ -256,10 +241,10 @@ private slots:
         TestDatabase db;
         MessageScript script;
         Open();
-        Click("CmdAdd");
-        Type("CmbCode", code);
+        Comment.click("CmdAdd");
+        Comment.type("CmbCode", code);
         script.expect(Saved, SavedTitle);
-        Click("CmdSave");
+        Comment.click("CmdSave");
         VERIFY_MESSAGES(script);
         QCOMPARE(db.scalar(QStringLiteral("SELECT 员工编号 FROM 员工评价")), QVariant(code));
     }
@@ -272,20 +257,20 @@ private slots:
                                   "WHEN NEW.其它备注 = 'x' BEGIN SELECT abs(-9223372036854775807 - 1); END"));
         MessageScript script;
         Open();
-        Click("CmdAdd");
-        Type("CmbCode", QStringLiteral("E1"));
-        Type("TxtBeiZhu", QStringLiteral("x"));
+        Comment.click("CmdAdd");
+        Comment.type("CmbCode", QStringLiteral("E1"));
+        Comment.type("TxtBeiZhu", QStringLiteral("x"));
         script.expect(FailureText(DbError(1, QStringLiteral("integer overflow"))), QStringLiteral("非法操作"),
                       MessageIcon::Error);
-        Click("CmdSave");
+        Comment.click("CmdSave");
         VERIFY_MESSAGES(script);
         QVERIFY(EditingIn(Window));
-        QCOMPARE(Shown("CmbCode"), QStringLiteral("E1"));
+        QCOMPARE(Comment.shown("CmbCode"), QStringLiteral("E1"));
         QCOMPARE(Evaluations(db).size(), 0);
 
-        Type("TxtBeiZhu", QStringLiteral("y"));
+        Comment.type("TxtBeiZhu", QStringLiteral("y"));
         script.expect(Saved, SavedTitle);
-        Click("CmdSave");
+        Comment.click("CmdSave");
         VERIFY_MESSAGES(script);
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) || 其它备注 FROM 员工评价")), QVariant(QStringLiteral("1y")));
     }
@@ -296,14 +281,14 @@ private slots:
         for (const QString &code : {QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3")})
             InsertEvaluation(db, EvaluationValues(code));
         Open();
-        Click("CmdMove");
-        Click("CmdMove");
-        QCOMPARE(Shown("CmbCode"), QStringLiteral("E3"));
-        Click("CmdRetrun");
+        Comment.click("CmdMove");
+        Comment.click("CmdMove");
+        QCOMPARE(Comment.shown("CmbCode"), QStringLiteral("E3"));
+        Comment.click("CmdRetrun");
         QVERIFY(!Task(Window));
         InsertEvaluation(db, EvaluationValues(QStringLiteral("E4")));
         Open();
-        QCOMPARE(Shown("CmbCode"), QStringLiteral("E1"));
+        QCOMPARE(Comment.shown("CmbCode"), QStringLiteral("E1"));
         QCOMPARE(ModMain::Rs().Comment.recordCount(), 4); // read afresh
     }
 
@@ -325,15 +310,15 @@ private slots:
         QWidget *window = Open(first);
         QVERIFY(window);
         QVERIFY(!EditingIn(Window));
-        Click("CmdEdit");
-        Type("TxtWork", QStringLiteral("改"));
+        Comment.click("CmdEdit");
+        Comment.type("TxtWork", QStringLiteral("改"));
         OpenTask(QStringLiteral("mnuAddRecord"), QStringLiteral("FrmRecord")); // another window in front
 
         QCOMPARE(Open(second), window);
         QCOMPARE(ModMain::MainWindow()->findChildren<QMdiSubWindow *>().size(), 2);
         QCOMPARE(ModMain::MainWindow()->mdiArea()->activeSubWindow()->widget(), window);
         QVERIFY(EditingIn(Window));
-        QCOMPARE(Shown("TxtWork"), QStringLiteral("改"));
+        QCOMPARE(Comment.shown("TxtWork"), QStringLiteral("改"));
     }
 };
 
