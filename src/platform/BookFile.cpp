@@ -1,7 +1,7 @@
 #include "platform/BookFile.h"
 
 #include "platform/DbError.h"
-#include "platform/Statement.h"
+#include "platform/SqliteStatement.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -102,16 +102,16 @@ BookFileLayout ReadBookFileLayout(const QString &path)
     layout.logPending = log.exists() && log.size() > 0;
 
     const ReadOnlyHandle handle(path, ReadAsUnchanging(path, header));
-    Statement tables(handle.get(),
-                     QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
-    Statement columns(handle.get(), QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
-    while (tables.step()) {
-        const QString table = tables.value(0).toString();
-        columns.bind(1, table);
+    const auto tables =
+        PrepareOnFile(handle.get(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    const auto columns = PrepareOnFile(handle.get(), QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
+    while (tables->step()) {
+        const QString table = tables->value(0).toString();
+        columns->bind(1, table);
         QStringList names;
-        while (columns.step())
-            names << columns.value(0).toString();
-        columns.reset();
+        while (columns->step())
+            names << columns->value(0).toString();
+        columns->reset();
         layout.tables.emplace_back(table, names);
     }
     return layout;
@@ -120,10 +120,10 @@ BookFileLayout ReadBookFileLayout(const QString &path)
 QStringList IntegrityProblems(const QString &path)
 {
     const ReadOnlyHandle handle(path, ReadAsUnchanging(path, ReadHeader(path)));
-    Statement check(handle.get(), QStringLiteral("PRAGMA integrity_check"));
+    const auto check = PrepareOnFile(handle.get(), QStringLiteral("PRAGMA integrity_check"));
     QStringList problems;
-    while (check.step())
-        problems << check.value(0).toString();
+    while (check->step())
+        problems << check->value(0).toString();
     if (problems == QStringList{QStringLiteral("ok")})
         problems.clear();
     return problems;

@@ -1,116 +1,139 @@
 #include "platform/Connection.h"
 
 #include "platform/DbError.h"
-#include "platform/Statement.h"
-
-#include <sqlite3.h>
+#include "platform/Engine.h"
 
 namespace {
-constexpr int BusyTimeoutMs = 5000;
-// Rows ANALYZE samples per index when it refreshes statistics at close: a
-// few milliseconds on the largest table, and the plans come out the same.
-constexpr int AnalysisLimit = 1000;
 std::uint64_t Openings = 0;
+
+EngineConnection::Mode EngineMode(Connection::Mode mode)
+{
+    switch (mode) {
+    case Connection::Mode::CreateNew:
+        return EngineConnection::Mode::CreateNew;
+    case Connection::Mode::ReadOnly:
+        return EngineConnection::Mode::ReadOnly;
+    case Connection::Mode::OpenExisting:
+        break;
+    }
+    return EngineConnection::Mode::OpenExisting;
 }
+} // namespace
+
+Connection::Connection() = default;
 
 Connection::~Connection()
 {
     close();
 }
 
-void Connection::open(const QString &path, Mode mode)
+void Connection::open(const BookLocation &book, Mode mode)
 {
     close();
-    int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    if (mode == Mode::CreateNew)
-        flags |= SQLITE_OPEN_CREATE;
-    sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        const int number = db ? sqlite3_extended_errcode(db) : rc;
-        sqlite3_close(db);
-        throw DbError(number, text, number);
-    }
-    db_ = db;
+    engine_ = book.onServer() ? OpenServerEngine(book.server, EngineMode(mode))
+                              : OpenSqliteEngine(book.file, EngineMode(mode));
     generation_ = ++Openings;
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, BusyTimeoutMs);
-    try {
-        // Reading the schema once makes a file that is not a database fail now.
-        execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (mode != Mode::ReadOnly) {
-            execute(QStringLiteral("PRAGMA journal_mode=WAL"));
-            execute(QStringLiteral("PRAGMA synchronous=FULL"));
-        }
-    } catch (...) {
-        close();
-        throw;
-    }
 }
 
 void Connection::openReadOnlyBeside(const Connection &other)
 {
-    open(QString::fromUtf8(sqlite3_db_filename(other.handle(), "main")), Mode::ReadOnly);
+    const BookLocation book = other.location();
+    open(book, Mode::ReadOnly);
 }
 
 void Connection::close()
 {
-    if (db_) {
-        if (!sqlite3_db_readonly(db_, "main")) {
-            // Never wait for a busy book here; the statistics can wait.
-            sqlite3_busy_timeout(db_, 0);
-            const QByteArray optimize =
-                QStringLiteral("PRAGMA analysis_limit=%1; PRAGMA optimize;").arg(AnalysisLimit).toUtf8();
-            sqlite3_exec(db_, optimize.constData(), nullptr, nullptr, nullptr);
-        }
-        sqlite3_close_v2(db_);
+    if (engine_) {
+        engine_->upkeepBeforeClose();
+        engine_.reset();
         generation_ = 0;
-        db_ = nullptr;
     }
+}
+
+EngineConnection &Connection::engine() const
+{
+    if (!engine_)
+        throw DbError(DbError::NotAllowed, QStringLiteral("数据库连接未打开"));
+    return *engine_;
+}
+
+const BookLocation &Connection::location() const
+{
+    return engine().location();
 }
 
 void Connection::execute(const QString &sql)
 {
-    Statement statement(handle(), sql);
-    statement.execute();
+    engine().execute(sql);
 }
 
-sqlite3 *Connection::handle() const
+void Connection::setLockWait(int milliseconds)
 {
-    if (!db_)
-        throw DbError(DbError::NotAllowed, QStringLiteral("数据库连接未打开"));
-    return db_;
+    engine().setLockWait(milliseconds);
 }
 
-Connection::ChangeStamp Connection::changeStamp() const
+qint64 Connection::lastInsertedKey() const
 {
-    Statement dataVersion(handle(), QStringLiteral("PRAGMA data_version"));
-    Statement schemaVersion(handle(), QStringLiteral("PRAGMA schema_version"));
-    dataVersion.step();
-    schemaVersion.step();
-    ChangeStamp stamp;
-    stamp.otherConnections = dataVersion.int64(0);
-    stamp.thisConnection = sqlite3_total_changes64(handle());
-    stamp.schema = schemaVersion.int64(0);
-    return stamp;
+    return engine().lastInsertedKey();
+}
+
+std::vector<EngineColumn> Connection::columns(const QString &table) const
+{
+    return engine().tableColumns(table);
+}
+
+QStringList Connection::columnNames(const QString &table) const
+{
+    QStringList names;
+    for (const EngineColumn &column : columns(table))
+        names << column.name;
+    return names;
+}
+
+QStringList Connection::tableNames() const
+{
+    return engine().tableNames();
+}
+
+void Connection::createTables(const std::vector<TableSpec> &tables)
+{
+    for (const QString &statement : engine().createStatements(tables))
+        execute(statement);
+}
+
+bool Connection::holdsPictures() const
+{
+    return engine().holdsPictures();
+}
+
+void Connection::beginPicture()
+{
+    engine().beginPicture();
+}
+
+void Connection::endPicture()
+{
+    engine().endPicture();
+}
+
+qint64 Connection::commitsSeen() const
+{
+    return engine().commitsSeen();
 }
 
 WriteTransaction::WriteTransaction(Connection &connection) : connection_(connection)
 {
-    // IMMEDIATE takes the write lock now, so a busy file waits here instead
-    // of failing halfway through the write.
-    connection_.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    connection_.engine().beginWrite();
 }
 
 WriteTransaction::~WriteTransaction()
 {
     if (!done_ && connection_.isOpen())
-        sqlite3_exec(connection_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        connection_.engine().rollback();
 }
 
 void WriteTransaction::commit()
 {
-    connection_.execute(QStringLiteral("COMMIT"));
+    connection_.engine().commit();
     done_ = true;
 }

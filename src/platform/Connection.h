@@ -1,58 +1,79 @@
 #pragma once
 
+#include "platform/BookLocation.h"
+#include "platform/TableDeclaration.h"
+
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
-struct sqlite3;
+class EngineConnection;
+struct EngineColumn;
 
-// The one connection to a database file. The program opens an existing
-// file only; creating one is the database tool's job.
+// The one connection to a book: a database file, or a database on a server.
+// The program opens an existing book only; creating one is the database
+// tool's job.
 class Connection {
 public:
     // ReadOnly: a reader beside the program's connection (a grid's own
-    // picture of the book); it keeps the file's journal mode as it is.
+    // picture of the book); it changes nothing in the book's settings.
     enum class Mode { OpenExisting, CreateNew, ReadOnly };
 
-    Connection() = default;
+    Connection();
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // Throws DbError with the engine's number and text when the file is
-    // missing, unreadable or not a database.
-    void open(const QString &path, Mode mode = Mode::OpenExisting);
-    // Opens the file the other connection has open, read-only.
+    // Throws DbError with the engine's number and text when the book is
+    // missing, unreadable, unreachable or not a database.
+    void open(const BookLocation &book, Mode mode = Mode::OpenExisting);
+    void open(const QString &path, Mode mode = Mode::OpenExisting) { open(BookLocation::File(path), mode); }
+    // Opens the book the other connection has open, read-only.
     void openReadOnlyBeside(const Connection &other);
     // Before closing, refreshes the planner's statistics of the tables this
     // connection used where they are missing or out of date (bounded work).
     void close();
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const { return engine_ != nullptr; }
     // A number of its own for each opening, 0 while closed: what was
-    // prepared on the handle is valid only while this stays the same.
+    // prepared on the connection is valid only while this stays the same.
     std::uint64_t generation() const { return generation_; }
+    const BookLocation &location() const;
 
     void execute(const QString &sql);
-    sqlite3 *handle() const;
+    // How long a write waits for a lock another connection holds before it
+    // fails as busy (5 seconds unless set).
+    void setLockWait(int milliseconds);
+    // The key of the row the last insert through this connection added.
+    qint64 lastInsertedKey() const;
+    // The table's column names in order; empty when there is no such table.
+    QStringList columnNames(const QString &table) const;
+    std::vector<EngineColumn> columns(const QString &table) const;
+    QStringList tableNames() const;
+    // Creates the tables in an empty book (in the caller's transaction).
+    void createTables(const std::vector<TableSpec> &tables);
 
-    // Moves whenever a commit may have changed the file since the last look:
-    // PRAGMA data_version tells of other connections' commits, the count of
-    // rows changed through this connection and its schema version of its own.
-    struct ChangeStamp {
-        qint64 otherConnections = -1;
-        qint64 thisConnection = -1;
-        qint64 schema = -1;
-        bool operator==(const ChangeStamp &) const = default;
-    };
-    ChangeStamp changeStamp() const;
+    // A consistent picture of the book for a reader, held until ended or
+    // begun anew; false when the engine keeps none (each read then sees the
+    // book as it is).
+    bool holdsPictures() const;
+    void beginPicture();
+    void endPicture();
+    // Moves whenever a commit may have changed what a new picture shows.
+    qint64 commitsSeen() const;
+
+    // The engine behind, for the database layer's own use.
+    EngineConnection &engine() const;
 
 private:
-    sqlite3 *db_ = nullptr;
+    std::unique_ptr<EngineConnection> engine_;
     std::uint64_t generation_ = 0;
 };
 
 // A write is one transaction: rolled back unless commit() was reached, so a
-// refused store leaves nothing half-written.
+// refused store leaves nothing half-written. It starts by taking the book's
+// write lock, waiting a bounded time for it (DbError::isBusy() past that).
 class WriteTransaction {
 public:
     explicit WriteTransaction(Connection &connection);

@@ -24,17 +24,21 @@ public:
     // Nothing was written.
     static constexpr std::int32_t RowChanged = static_cast<std::int32_t>(0x80040E38);
 
-    DbError(std::int32_t number, const QString &text, int engineCode = 0);
+    // `busy`: the engine waited its bounded time for a lock another
+    // connection held.
+    DbError(std::int32_t number, const QString &text, int engineCode = 0, bool busy = false);
 
     std::int32_t number() const { return number_; }
     const QString &text() const { return text_; }
     int engineCode() const { return engineCode_; }
-    // Another connection held the book's write lock past the busy timeout;
+    // Another connection held the book's write lock (or the row) past the busy
+    // timeout;
     // nothing was written and the same write may be tried again.
-    bool isBusy() const;
+    bool isBusy() const { return busy_; }
 
 private:
     std::int32_t number_;
     QString text_;
     int engineCode_;
+    bool busy_;
 };

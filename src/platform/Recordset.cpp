@@ -10,8 +10,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include "platform/Engine.h"
+
 #include <map>
-#include <sqlite3.h>
 
 namespace {
 
@@ -25,9 +26,13 @@ namespace {
     throw DbError(DbError::RowChanged, QStringLiteral("该记录已被其他用户修改或删除"));
 }
 
+// The engines' number for a statement naming what is not there.
+constexpr int NoSuchObject = 1;
+
 struct Column {
     QString name;
     bool numeric = false;
+    bool dated = false; // a date or date-time by its declaration
 };
 
 // Whether a column holds numbers: of kind Number in its table's declaration,
@@ -40,6 +45,17 @@ bool IsNumericColumn(const std::optional<TableSpec> &declared, const QString &co
     }
     const QString type = createdType.toUpper();
     return type == u"REAL" || type == u"INTEGER" || type == u"NUMERIC";
+}
+
+bool IsDatedColumn(const std::optional<TableSpec> &declared, const QString &column)
+{
+    if (!declared)
+        return false;
+    const int position = declared->columnPosition(column);
+    if (position < 0)
+        return false;
+    const ColumnKind kind = declared->columns[std::size_t(position)].kind;
+    return kind == ColumnKind::Date || kind == ColumnKind::DateTime;
 }
 
 } // namespace
@@ -95,7 +111,7 @@ struct Recordset::State {
     };
     mutable Statements statements;
 
-    sqlite3 *db() const
+    Connection &db() const
     {
         if (!connection)
             throw DbError(DbError::NotAllowed, QStringLiteral("记录集未打开"));
@@ -103,14 +119,14 @@ struct Recordset::State {
             statements = Statements{};
             throw DbError(DbError::NotAllowed, QStringLiteral("数据库连接已重新打开，记录集须重新打开"));
         }
-        return connection->handle();
+        return *connection;
     }
 
     Statement &prepared(std::unique_ptr<Statement> &statement, const QString &sql) const
     {
-        sqlite3 *handle = db();
+        Connection &book = db();
         if (!statement)
-            statement = std::make_unique<Statement>(handle, sql);
+            statement = std::make_unique<Statement>(book, sql);
         return *statement;
     }
 
@@ -268,6 +284,9 @@ struct Recordset::State {
                 throw DbError(DbError::TypeMismatch, QStringLiteral("类型不匹配"));
             return number;
         }
+        // A server keeps dates as dates: no date is none, not an empty text.
+        if (columns[position].dated && connection->location().onServer() && value.toString().isEmpty())
+            return QVariant();
         if (value.typeId() == QMetaType::QDate)
             return value.toDate().toString(Qt::ISODate);
         if (value.typeId() == QMetaType::QDateTime)
@@ -307,7 +326,7 @@ struct Recordset::State {
         WriteTransaction transaction(*connection);
         insert.bindAll(dirtyValues());
         insert.execute();
-        const qint64 added = sqlite3_last_insert_rowid(db());
+        const qint64 added = db().lastInsertedKey();
         transaction.commit();
         mode = EditMode::None;
         pending.clear();
@@ -327,8 +346,9 @@ struct Recordset::State {
     QString sameRowCondition() const
     {
         QStringList conditions{QStringLiteral("rowid=?")};
+        const QString same = connection->engine().sameValueOperator();
         for (const Column &c : columns)
-            conditions << Quote(c.name) + QStringLiteral(" IS ?");
+            conditions << Quote(c.name) + same + u'?';
         return conditions.join(QStringLiteral(" AND "));
     }
 
@@ -357,8 +377,7 @@ struct Recordset::State {
         leading << values;
         WriteTransaction transaction(*connection);
         statement.bindAll(leading);
-        statement.execute();
-        if (sqlite3_changes(db()) != 1) {
+        if (statement.execute() != 1) {
             stale = true;
             ThrowRowChanged();
         }
@@ -409,15 +428,13 @@ void Recordset::open(const RecordSource &source, Connection &connection, LockKin
 
     state->generation = connection.generation();
 
-    Statement info(connection.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(Quote(source.table)));
     const std::optional<TableSpec> declared = DeclaredTable(source.table);
     std::vector<Column> tableColumns;
-    while (info.step()) {
-        const QString name = info.value(1).toString();
-        tableColumns.push_back({name, IsNumericColumn(declared, name, info.value(2).toString())});
-    }
+    for (const EngineColumn &column : connection.columns(source.table))
+        tableColumns.push_back({column.name, IsNumericColumn(declared, column.name, column.createdType),
+                                IsDatedColumn(declared, column.name)});
     if (tableColumns.empty())
-        throw DbError(SQLITE_ERROR, QStringLiteral("no such table: %1").arg(source.table), SQLITE_ERROR);
+        throw DbError(NoSuchObject, QStringLiteral("no such table: %1").arg(source.table), NoSuchObject);
     if (source.columns.isEmpty()) {
         state->columns = tableColumns;
     } else {
@@ -425,7 +442,7 @@ void Recordset::open(const RecordSource &source, Connection &connection, LockKin
             auto found = std::find_if(tableColumns.begin(), tableColumns.end(),
                                       [&](const Column &c) { return c.name.compare(name, Qt::CaseInsensitive) == 0; });
             if (found == tableColumns.end())
-                throw DbError(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(name), SQLITE_ERROR);
+                throw DbError(NoSuchObject, QStringLiteral("no such column: %1").arg(name), NoSuchObject);
             state->columns.push_back(*found);
         }
     }
@@ -434,7 +451,7 @@ void Recordset::open(const RecordSource &source, Connection &connection, LockKin
     if (source.where.isEmpty()) {
         // The rows present now are those with a rowid up to the largest one;
         // later additions of others get larger rowids and stay out.
-        Statement extent(connection.handle(),
+        Statement extent(connection,
                          QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT min(rowid) FROM %1), "
                                         "(SELECT max(rowid) FROM %1)")
                              .arg(Quote(source.table)));
@@ -450,7 +467,7 @@ void Recordset::open(const RecordSource &source, Connection &connection, LockKin
             },
             [s](qint64 from, qint64 to) { return s->countRowids(from, to); });
     } else {
-        Statement rows(connection.handle(),
+        Statement rows(connection,
                        QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(Quote(source.table), source.where));
         rows.bindAll(source.parameters);
         std::vector<qint64> rowids;

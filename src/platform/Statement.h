@@ -2,15 +2,17 @@
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 
-struct sqlite3;
-struct sqlite3_stmt;
+class Connection;
+class EngineStatement;
 
-// One prepared statement. Values go in as bound parameters only; dates and
-// date-times are bound as ISO text, which sorts and compares correctly.
+// One prepared statement in the SQL both engines take: "?" or "?N"
+// placeholders, double-quoted names, the table's key as `rowid`. Values go
+// in as bound parameters only; dates and date-times as ISO text.
 class Statement {
 public:
-    Statement(sqlite3 *db, const QString &sql);
+    Statement(const Connection &connection, const QString &sql);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -19,8 +21,9 @@ public:
     void bindAll(const QVariantList &values);
     // Steps once; true while a row is available. Throws DbError on failure.
     bool step();
-    // Runs a statement that returns no rows, then resets it.
-    void execute();
+    // Runs a statement that returns no rows, then resets it; returns the
+    // number of rows it changed.
+    qint64 execute();
     void reset();
 
     int columnCount() const;
@@ -28,10 +31,5 @@ public:
     qint64 int64(int column) const;
 
 private:
-    sqlite3 *db_;
-    sqlite3_stmt *stmt_ = nullptr;
+    std::unique_ptr<EngineStatement> engine_;
 };
-
-// Raises the engine's failure as DbError: refused values become
-// DbError::ValueRefused, anything else keeps the engine's number and text.
-[[noreturn]] void ThrowEngineError(sqlite3 *db, int resultCode);

@@ -74,7 +74,7 @@ private:
     // The list row of the first row the condition finds, or -1.
     int firstRow(const QString &condition, const QString &text) const
     {
-        Statement query(list_->connection().handle(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 LIMIT 1")
+        Statement query(list_->connection(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 LIMIT 1")
                                                           .arg(Quote(table_), condition.arg(Quote(Code))));
         query.bind(1, text);
         if (condition.contains(QStringLiteral("?2")))

@@ -29,18 +29,15 @@ private:
 
 qint64 Scalar(const Connection &connection, const QString &sql)
 {
-    Statement statement(connection.handle(), sql);
+    Statement statement(connection, sql);
     return statement.step() ? statement.int64(0) : 0;
 }
 
 QStringList TableColumns(const Connection &connection, const QString &table)
 {
-    Statement info(connection.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(Quote(table)));
-    QStringList names;
-    while (info.step())
-        names << info.value(1).toString();
+    const QStringList names = connection.columnNames(table);
     if (names.isEmpty()) // no such table: let the engine say so in its words
-        Statement(connection.handle(), QStringLiteral("SELECT 1 FROM %1").arg(Quote(table)));
+        Statement(connection, QStringLiteral("SELECT 1 FROM %1").arg(Quote(table)));
     return names;
 }
 
@@ -56,8 +53,7 @@ struct GridSource::State {
 
     Connection own;
     bool holdsPicture = false;
-    bool inTransaction = false;
-    qint64 version = -1; // the own connection's data version at the picture
+    qint64 version = -1; // the own connection's count of commits at the picture
     bool counted = false;
     int count = 0;
 
@@ -82,16 +78,9 @@ struct GridSource::State {
 
     void beginPicture()
     {
-        if (inTransaction) {
-            own.execute(QStringLiteral("COMMIT"));
-            inTransaction = false;
-        }
-        if (holdsPicture) {
-            own.execute(QStringLiteral("BEGIN"));
-            inTransaction = true;
-        }
-        // The first read of the transaction: it fixes the picture.
-        version = Scalar(own, QStringLiteral("PRAGMA data_version"));
+        if (holdsPicture)
+            own.beginPicture();
+        version = own.commitsSeen();
     }
 
     QStringList texts(const Statement &statement, int firstColumn) const
@@ -107,8 +96,7 @@ struct GridSource::State {
 GridSource::GridSource(std::unique_ptr<State> state) : d(std::move(state))
 {
     d->own.openReadOnlyBeside(d->book);
-    Statement mode(d->own.handle(), QStringLiteral("PRAGMA journal_mode"));
-    d->holdsPicture = mode.step() && mode.value(0).toString() == u"wal";
+    d->holdsPicture = d->own.holdsPictures();
 }
 
 std::unique_ptr<GridSource> GridSource::Table(const Connection &book, const QString &table,
@@ -131,13 +119,13 @@ std::unique_ptr<GridSource> GridSource::Query(const Connection &book, const QStr
     s.names = columns.isEmpty() ? TableColumns(s.own, table) : columns;
     if (s.query) {
         s.readRowid = std::make_unique<Statement>(
-            s.own.handle(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(s.columnList(), s.from()));
+            s.own, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(s.columnList(), s.from()));
     } else {
         s.readFrom = std::make_unique<Statement>(
-            s.own.handle(), QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid>=? ORDER BY rowid LIMIT ?")
+            s.own, QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid>=? ORDER BY rowid LIMIT ?")
                                 .arg(s.columnList(), s.from()));
         s.rowidsFrom = std::make_unique<Statement>(
-            s.own.handle(), QStringLiteral("SELECT rowid FROM %1 WHERE rowid>? ORDER BY rowid LIMIT ?").arg(s.from()));
+            s.own, QStringLiteral("SELECT rowid FROM %1 WHERE rowid>? ORDER BY rowid LIMIT ?").arg(s.from()));
     }
     return source;
 }
@@ -170,10 +158,7 @@ bool GridSource::refreshIfChanged()
 
 void GridSource::release()
 {
-    if (d->inTransaction) {
-        d->own.execute(QStringLiteral("COMMIT"));
-        d->inTransaction = false;
-    }
+    d->own.endPicture();
 }
 
 const QString &GridSource::table() const
@@ -210,7 +195,7 @@ void GridSource::countTable()
 void GridSource::countQuery()
 {
     State &s = *d;
-    Statement result(s.own.handle(), QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(s.from(), s.where));
+    Statement result(s.own, QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(s.from(), s.where));
     result.bindAll(s.parameters);
     std::vector<qint64> rowids;
     while (result.step())

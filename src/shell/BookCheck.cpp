@@ -1,6 +1,7 @@
 #include "shell/BookCheck.h"
 
 #include "platform/BookFile.h"
+#include "platform/Connection.h"
 #include "shell/Schema.h"
 
 #include <QDir>
@@ -9,9 +10,11 @@ namespace {
 
 const QString ListSeparator = QStringLiteral("、");
 
-const QStringList *FindColumns(const BookFileLayout &layout, const QString &table)
+using TableColumns = std::vector<std::pair<QString, QStringList>>;
+
+const QStringList *FindColumns(const TableColumns &tables, const QString &table)
 {
-    for (const auto &[name, columns] : layout.tables)
+    for (const auto &[name, columns] : tables)
         if (name == table)
             return &columns;
     return nullptr;
@@ -65,12 +68,26 @@ QStringList BookFileProblems(const QString &path)
         return {QStringLiteral("文件是空的（0 字节）")};
     if (!layout.databaseHeader)
         return {QStringLiteral("文件不是数据库文件")};
-    QStringList problems = SizeProblems(layout);
+    const QStringList problems = SizeProblems(layout);
     if (!problems.isEmpty())
         return problems;
+    return TableProblems(layout.tables);
+}
+
+QStringList ServerBookProblems(const Connection &book)
+{
+    TableColumns tables;
+    for (const QString &table : book.tableNames())
+        tables.emplace_back(table, book.columnNames(table));
+    return TableProblems(tables);
+}
+
+QStringList TableProblems(const std::vector<std::pair<QString, QStringList>> &tables)
+{
+    QStringList problems;
     QStringList missingTables;
     for (const TableSpec &table : BookTables()) {
-        const QStringList *found = FindColumns(layout, table.name);
+        const QStringList *found = FindColumns(tables, table.name);
         if (!found)
             missingTables << table.name;
         else
@@ -79,6 +96,12 @@ QStringList BookFileProblems(const QString &path)
     if (!missingTables.isEmpty())
         problems.prepend(QStringLiteral("缺少表：%1").arg(missingTables.join(ListSeparator)));
     return problems;
+}
+
+QString ServerBookRefusalText(const QString &conninfo, const QStringList &problems)
+{
+    return QStringLiteral("数据库服务器上的账套（%1）不完整，程序不能使用它：\r\n").arg(conninfo)
+        + problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n账套未作任何改动。");
 }
 
 QString BookRefusalText(const QString &path, const QStringList &problems)

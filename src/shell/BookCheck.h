@@ -2,6 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
+
+class Connection;
 
 // The start-up check of the book file, made before anything is written to
 // it: the file must be a whole database holding the eight tables with their
@@ -12,3 +16,10 @@ QStringList BookFileProblems(const QString &path);
 
 // The message that refuses such a file, naming the file and its problems.
 QString BookRefusalText(const QString &path, const QStringList &problems);
+
+// The same check of the tables and their columns for a book on a server.
+QStringList ServerBookProblems(const Connection &book);
+QString ServerBookRefusalText(const QString &conninfo, const QStringList &problems);
+
+// The check of the tables and columns found, by table name in order.
+QStringList TableProblems(const std::vector<std::pair<QString, QStringList>> &tables);

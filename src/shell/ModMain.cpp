@@ -50,19 +50,49 @@ Connection &DBConn()
     return connection;
 }
 
+BookLocation Book()
+{
+    QSettings settings(SettingsPath(), QSettings::IniFormat);
+    const QString server = settings.value(QStringLiteral("Server")).toString().trimmed();
+    return server.isEmpty() ? BookLocation::File(DatabasePath()) : BookLocation::Server(server);
+}
+
+namespace {
+// Each refuses a book that is not whole with its message and the program's
+// end, before anything is written to it.
+bool OpenServerBook(const QString &conninfo)
+{
+    DBConn().open(BookLocation::Server(conninfo));
+    const QStringList problems = ServerBookProblems(DBConn());
+    if (problems.isEmpty())
+        return true;
+    DBConn().close();
+    ShowMessage(ServerBookRefusalText(conninfo, problems), QStringLiteral("Kelvane"), MessageIcon::Error);
+    EndProgram(1);
+    return false;
+}
+
+bool OpenFileBook(const QString &path)
+{
+    // Nothing may touch a file that is not a whole book, not even the
+    // switch to the log journal that opening makes.
+    const QStringList problems = BookFileProblems(path);
+    if (!problems.isEmpty()) {
+        ShowMessage(BookRefusalText(path, problems), QStringLiteral("Kelvane"), MessageIcon::Error);
+        EndProgram(1);
+        return false;
+    }
+    DBConn().open(path);
+    return true;
+}
+} // namespace
+
 bool Main()
 {
-    const QString path = DatabasePath();
+    const BookLocation book = Book();
     try {
-        // Nothing may touch a file that is not a whole book, not even the
-        // switch to the log journal that opening makes.
-        const QStringList problems = BookFileProblems(path);
-        if (!problems.isEmpty()) {
-            ShowMessage(BookRefusalText(path, problems), QStringLiteral("Kelvane"), MessageIcon::Error);
-            EndProgram(1);
+        if (!(book.onServer() ? OpenServerBook(book.server) : OpenFileBook(book.file)))
             return false;
-        }
-        DBConn().open(path);
     } catch (const DbError &error) {
         ShowMessage(FailureText(error), QStringLiteral("Kelvane"), MessageIcon::Error);
         EndProgram(1);
@@ -81,7 +111,7 @@ QueryResult::QueryResult(std::unique_ptr<Connection> connection, std::unique_ptr
 std::unique_ptr<QueryResult> OpenQuery(const RecordSource &query)
 {
     auto connection = std::make_unique<Connection>();
-    connection->open(DatabasePath());
+    connection->open(Book());
     auto recordset = std::make_unique<Recordset>();
     RecordSource trimmed = query;
     trimmed.where = trimmed.where.trimmed();

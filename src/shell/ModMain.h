@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BookLocation.h"
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
 #include "shell/Passwords.h"
@@ -19,6 +20,9 @@ namespace ModMain {
 QString DatabasePath();
 // `DateBase/Kelvane.ini` beside the database: the installation's settings.
 QString SettingsPath();
+// The book the program works on: the server book the settings name with
+// `Server=` (a libpq connection string), else the file DatabasePath().
+BookLocation Book();
 // The text pre-filled into the sign-in password box; empty unless configured.
 QString SignInPasswordPrefill();
 

@@ -1,7 +1,6 @@
 #include "shell/Schema.h"
 
 #include "platform/Connection.h"
-#include "platform/SqliteSchema.h"
 #include "platform/Statement.h"
 
 namespace {
@@ -135,9 +134,7 @@ const std::vector<TableSpec> &BookTables()
 void CreateSchema(Connection &connection)
 {
     WriteTransaction transaction(connection);
-    for (const TableSpec &table : BookTables())
-        for (const QString &statement : SqliteCreateStatements(table))
-            connection.execute(statement);
+    connection.createTables(BookTables());
     transaction.commit();
 }
 
@@ -151,7 +148,7 @@ int ColumnPosition(const QString &table, const QString &column)
 
 void InsertUser(Connection &connection, const QString &name, const QString &storedPassword, const QString &rights)
 {
-    Statement insert(connection.handle(), QStringLiteral("INSERT INTO 管理用户 VALUES (?, ?, ?)"));
+    Statement insert(connection, QStringLiteral("INSERT INTO 管理用户 (用户名称, 用户口令, 用户权限) VALUES (?, ?, ?)"));
     insert.bindAll({name, storedPassword, rights});
     WriteTransaction transaction(connection);
     insert.execute();

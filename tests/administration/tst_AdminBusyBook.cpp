@@ -46,7 +46,7 @@ private slots:
         Click(window, QStringLiteral("CmdAdd"));
         Enter(window, QStringLiteral("TxtDeptName"), QStringLiteral("新部门"));
         {
-            BookWriteLock other(db.databasePath());
+            BookWriteLock other(db.book());
             ExpectBusy(script);
             Click(window, QStringLiteral("CmdSave"));
             VERIFY_MESSAGES(script);
@@ -61,7 +61,7 @@ private slots:
 
         const QString shown = TextOf(window, QStringLiteral("TxtDeptName"));
         {
-            BookWriteLock other(db.databasePath());
+            BookWriteLock other(db.book());
             script.question(QStringLiteral("确定要删除吗？"), QStringLiteral("删除部门"), MessageAnswer::Yes);
             ExpectBusy(script);
             Click(window, QStringLiteral("CmdDelete"));
@@ -81,7 +81,7 @@ private slots:
         Enter(window, QStringLiteral("TxtPassWord"), QStringLiteral("pw"));
         Enter(window, QStringLiteral("TxtOkPwd"), QStringLiteral("pw"));
         {
-            BookWriteLock other(db.databasePath());
+            BookWriteLock other(db.book());
             ExpectBusy(script);
             Click(window, QStringLiteral("CmdOK"));
             VERIFY_MESSAGES(script);

@@ -33,7 +33,7 @@ private slots:
         Type("TxtTel", QStringLiteral("66668888"));
         const QList<QVariantList> before = Employees(db);
         {
-            BookWriteLock other(db.databasePath());
+            BookWriteLock other(db.book());
             script.expect(FailureText(DbError(5, QStringLiteral("database is locked"), 5)), QStringLiteral("非法操作"),
                           MessageIcon::Error);
             Click("CmdSave");

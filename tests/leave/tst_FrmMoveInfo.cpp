@@ -294,7 +294,7 @@ private slots:
         Leave.open();
         EnterLeave(QStringLiteral("E1"), QDate(2005, 3, 1), QDate(2005, 3, 4), QStringLiteral("探亲"));
         {
-            BookWriteLock other(db.databasePath());
+            BookWriteLock other(db.book());
             script.expect(FailureText(DbError(5, QStringLiteral("database is locked"), 5)), QStringLiteral("非法操作"),
                           MessageIcon::Error);
             Leave.click("cmdOK");

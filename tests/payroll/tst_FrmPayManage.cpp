@@ -363,7 +363,7 @@ private slots:
         Pay.open();
         EnterPayOfE1(Items5200);
         {
-            BookWriteLock other(db.databasePath());
+            BookWriteLock other(db.book());
             script.expect(FailureText(DbError(5, QStringLiteral("database is locked"), 5)), QStringLiteral("非法操作"),
                           MessageIcon::Error);
             Pay.click("CmdOK");

@@ -28,7 +28,7 @@ private slots:
             QCOMPARE(query.recordCount(), 1);
         }
         ModMain::DBConn().close();
-        ModMain::DBConn().open(db.databasePath());
+        ModMain::DBConn().open(db.book());
         QVERIFY(db.scalar(statistics).toInt() > 0);
     }
 };

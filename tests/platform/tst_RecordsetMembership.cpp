@@ -130,7 +130,7 @@ private slots:
         const int atOpen = rs.recordCount();
 
         Connection other;
-        other.open(db.databasePath());
+        other.open(db.book());
         other.execute(others);
         for (const QString &name : added) {
             rs.addNew();
@@ -158,7 +158,7 @@ private slots:
         Recordset rs;
         OpenDepartments(rs);
         Connection other;
-        other.open(db.databasePath());
+        other.open(db.book());
         other.execute(QStringLiteral("DELETE FROM 部门管理 WHERE 部门名称 = '%1'").arg(names[middle]));
         rs.move(middle);
         QCOMPARE(rs.field(0).toString(), names[middle + 1]);
@@ -181,7 +181,7 @@ private slots:
         Recordset rs;
         OpenDepartments(rs);
         Connection other;
-        other.open(db.databasePath());
+        other.open(db.book());
         other.execute(QStringLiteral("DELETE FROM 部门管理 WHERE rowid = 3000"));
         other.execute(QStringLiteral("INSERT INTO 部门管理 VALUES ('NEW9')"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT rowid FROM 部门管理 WHERE 部门名称 = 'NEW9'")).toInt(), 3000);
@@ -207,7 +207,7 @@ private slots:
         rs.setField(0, QStringLiteral("改"));
         rs.cancelUpdate();
         ModMain::DBConn().close();
-        ModMain::DBConn().open(db.databasePath());
+        ModMain::DBConn().open(db.book());
         try {
             if (use == u"move")
                 rs.moveNext();

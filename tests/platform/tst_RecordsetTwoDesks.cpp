@@ -1,3 +1,4 @@
+#include "BookWriteLock.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -8,7 +9,6 @@
 
 #include <QTest>
 #include <functional>
-#include <sqlite3.h>
 
 namespace {
 
@@ -56,20 +56,6 @@ void ExpectRowChanged(const std::function<void()> &write)
     }
 }
 
-// Another connection that holds the book's write lock until released.
-class WriteLock {
-public:
-    explicit WriteLock(const QString &path)
-    {
-        connection_.open(path);
-        connection_.execute(QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    void release() { connection_.execute(QStringLiteral("ROLLBACK")); }
-
-private:
-    Connection connection_;
-};
-
 } // namespace
 
 class TestRecordsetTwoDesks : public QObject {
@@ -80,7 +66,7 @@ private slots:
         TestDatabase db;
         AddPayRows(db, {QStringLiteral("E1"), QStringLiteral("E2")});
         Connection deskB;
-        deskB.open(db.databasePath());
+        deskB.open(db.book());
         Recordset a;
         Recordset b;
         ShowRow(a, ModMain::DBConn(), QStringLiteral("E1"));
@@ -116,7 +102,7 @@ private slots:
         TestDatabase db;
         AddPayRows(db, {QStringLiteral("E1")});
         Connection deskB;
-        deskB.open(db.databasePath());
+        deskB.open(db.book());
         Recordset a;
         ShowRow(a, ModMain::DBConn(), QStringLiteral("E1"));
         deskB.execute(QStringLiteral("UPDATE 员工工资 SET 员工姓名='乙改的名字'"));
@@ -151,7 +137,7 @@ private slots:
         TestDatabase db;
         AddPayRows(db, {QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3")});
         Connection deskB;
-        deskB.open(db.databasePath());
+        deskB.open(db.book());
         Recordset a;
         ShowRow(a, ModMain::DBConn(), QStringLiteral("E3"));
         const qint64 rowidOfE3 = StoredRow(db, QStringLiteral("E3")).first().toLongLong();
@@ -177,7 +163,7 @@ private slots:
         TestDatabase db;
         AddPayRows(db, {QStringLiteral("E1")});
         Connection deskB;
-        deskB.open(db.databasePath());
+        deskB.open(db.book());
         Recordset a;
         Recordset b;
         ShowRow(a, ModMain::DBConn(), QStringLiteral("E1"));
@@ -208,7 +194,7 @@ private slots:
         ShowRow(a, ModMain::DBConn(), QStringLiteral("E2"));
         const QList<QVariantList> before = db.rows(QStringLiteral("SELECT rowid, * FROM 员工工资"));
         Connection deskB;
-        deskB.open(db.databasePath());
+        deskB.open(db.book());
         deskB.execute(otherDesk);
         const QList<QVariantList> changed = db.rows(QStringLiteral("SELECT rowid, * FROM 员工工资"));
         QVERIFY(changed != before);
@@ -225,7 +211,7 @@ private slots:
         Recordset a;
         ShowRow(a, ModMain::DBConn(), QStringLiteral("E1"));
         Connection deskB;
-        deskB.open(db.databasePath());
+        deskB.open(db.book());
         deskB.execute(QStringLiteral("UPDATE 员工工资 SET 底薪=5 WHERE 员工编号='E2'"));
         a.deleteCurrent();
         QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(员工编号) FROM 员工工资")).toString(), QStringLiteral("E2"));
@@ -243,7 +229,6 @@ private slots:
         QFETCH(QString, write);
         TestDatabase db;
         AddPayRows(db, {QStringLiteral("E1")});
-        sqlite3_busy_timeout(ModMain::DBConn().handle(), 50);
         Recordset rs;
         ShowRow(rs, ModMain::DBConn(), QStringLiteral("E1"));
         if (write == u"change") {
@@ -261,14 +246,14 @@ private slots:
         const QList<QVariantList> before = db.rows(QStringLiteral("SELECT rowid, * FROM 员工工资"));
         const Recordset::EditMode mode = rs.editMode();
 
-        WriteLock lock(db.databasePath());
+        BookWriteLock lock(db.book());
         try {
             store();
             QFAIL("the write went through a held lock");
         } catch (const DbError &error) {
             QVERIFY(error.isBusy());
-            QCOMPARE(error.engineCode(), SQLITE_BUSY);
-            QCOMPARE(error.number(), SQLITE_BUSY);
+            QCOMPARE(error.engineCode(), BusyEngineCode());
+            QCOMPARE(error.number(), BusyEngineCode());
         }
         lock.release();
         QCOMPARE(db.rows(QStringLiteral("SELECT rowid, * FROM 员工工资")), before);

@@ -22,7 +22,7 @@ private slots:
         QCOMPARE(list.data(list.index(1)).toString(), QStringLiteral("财务部"));
 
         Connection otherDesk;
-        otherDesk.open(db.databasePath());
+        otherDesk.open(db.book());
         otherDesk.execute(QStringLiteral("INSERT INTO 部门管理 VALUES ('后勤部')"));
         const QVariantList checkpoint = db.rows(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).first();
         QCOMPARE(checkpoint.first().toInt(), 0); // not blocked by a reader

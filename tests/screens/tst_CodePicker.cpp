@@ -4,6 +4,7 @@
 #include "TestRegistry.h"
 
 #include "platform/Connection.h"
+#include "platform/Engine.h"
 #include "platform/Statement.h"
 
 #include <sqlite3.h>
@@ -49,8 +50,11 @@ void UseRows()
 // The statements run on the book's connection while it lives.
 class StatementLog {
 public:
-    StatementLog() { sqlite3_trace_v2(ModMain::DBConn().handle(), SQLITE_TRACE_STMT, &StatementLog::Record, this); }
-    ~StatementLog() { sqlite3_trace_v2(ModMain::DBConn().handle(), 0, nullptr, nullptr); }
+    StatementLog()
+    {
+        ModMain::DBConn().engine().setTrace([this](const QString &sql) { statements_ << sql; });
+    }
+    ~StatementLog() { ModMain::DBConn().engine().setTrace({}); }
 
     // Reads of every row of 员工档案, as reading a code list takes.
     int wholeEmployeeTableReads() const
@@ -64,11 +68,6 @@ public:
     void clear() { statements_.clear(); }
 
 private:
-    static int Record(unsigned, void *log, void *, void *sql)
-    {
-        static_cast<StatementLog *>(log)->statements_ << QString::fromUtf8(static_cast<const char *>(sql));
-        return 0;
-    }
     QStringList statements_;
 };
 
@@ -262,8 +261,8 @@ private slots:
 
         if (otherDesk) {
             Connection desk;
-            desk.open(db.databasePath());
-            Statement insert(desk.handle(), QStringLiteral("INSERT INTO 员工档案 (员工编号, 员工姓名, 性别, 婚姻状况, "
+            desk.open(db.book());
+            Statement insert(desk, QStringLiteral("INSERT INTO 员工档案 (员工编号, 员工姓名, 性别, 婚姻状况, "
                                                            "所在部门, 职称) VALUES ('E3', '名E3', '男', '已婚', "
                                                            "'部E3', '职E3')"));
             insert.execute();

@@ -332,7 +332,7 @@ private slots:
         Click(adding ? "CmdAdd" : "CmdEdit");
         Enter(QStringLiteral("N"));
         {
-            BookWriteLock other(db.databasePath());
+            BookWriteLock other(db.book());
             script.expect(FailureText(Busy), QStringLiteral("非法操作"), MessageIcon::Error);
             Click("CmdSave");
             VERIFY_MESSAGES(script);
@@ -355,7 +355,7 @@ private slots:
         MessageScript script;
         OpenProbe();
         {
-            BookWriteLock other(db.databasePath());
+            BookWriteLock other(db.book());
             script.question(QStringLiteral("确定要删除吗？"), QStringLiteral("删除信息"), MessageAnswer::Yes)
                 .expect(FailureText(Busy), QStringLiteral("非法操作"), MessageIcon::Error);
             Click("CmdDel");

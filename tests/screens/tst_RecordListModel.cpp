@@ -39,7 +39,7 @@ QString Cell(const QAbstractItemModel &model, int row, int column = 0)
 void ExecuteElsewhere(TestDatabase &db, const QString &sql)
 {
     Connection other;
-    other.open(db.databasePath());
+    other.open(db.book());
     other.execute(sql);
 }
 

@@ -2,17 +2,15 @@
 
 #include "shell/ModMain.h"
 
-#include <sqlite3.h>
-
 namespace {
-constexpr int ProgramBusyTimeoutMs = 5000;
+constexpr int ProgramLockWaitMs = 5000;
 }
 
-BookWriteLock::BookWriteLock(const QString &path)
+BookWriteLock::BookWriteLock(const BookLocation &book)
 {
-    other_.open(path);
-    other_.execute(QStringLiteral("BEGIN IMMEDIATE"));
-    sqlite3_busy_timeout(ModMain::DBConn().handle(), 1);
+    other_.open(book);
+    write_ = std::make_unique<WriteTransaction>(other_);
+    ModMain::DBConn().setLockWait(1);
 }
 
 BookWriteLock::~BookWriteLock()
@@ -24,7 +22,8 @@ void BookWriteLock::release()
 {
     if (!other_.isOpen())
         return;
+    write_.reset();
     other_.close();
     if (ModMain::DBConn().isOpen())
-        sqlite3_busy_timeout(ModMain::DBConn().handle(), ProgramBusyTimeoutMs);
+        ModMain::DBConn().setLockWait(ProgramLockWaitMs);
 }

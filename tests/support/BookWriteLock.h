@@ -2,14 +2,14 @@
 
 #include "platform/Connection.h"
 
-#include <QString>
+#include <memory>
 
 // Another program holding the book's write lock from construction until
 // release() or destruction. DBConn's wait for the lock is cut to 1 ms while
 // it is held, so a test need not sit out the program's busy timeout.
 class BookWriteLock {
 public:
-    explicit BookWriteLock(const QString &path);
+    explicit BookWriteLock(const BookLocation &book);
     ~BookWriteLock();
     BookWriteLock(const BookWriteLock &) = delete;
     BookWriteLock &operator=(const BookWriteLock &) = delete;
@@ -17,4 +17,5 @@ public:
 
 private:
     Connection other_;
+    std::unique_ptr<WriteTransaction> write_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Connection.h"
 #include "platform/Platform.h"
+#include "platform/ServerSql.h"
 #include "platform/Statement.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
@@ -11,8 +12,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QSettings>
+#include <sqlite3.h>
 
 namespace {
+
+QString ServerAddress()
+{
+    return qEnvironmentVariable("KELVANE_TEST_SERVER");
+}
 
 // Whatever a test left open belongs to its own book.
 void DeleteWindows()
@@ -41,8 +49,19 @@ TestDatabase::TestDatabase(const QDateTime &now)
         [this] { return dir_.path(); },
     });
     QDir(dir_.path()).mkpath(QStringLiteral("DateBase"));
+    book_ = BookLocation::File(databasePath());
+    if (onServer()) {
+        static int books = 0;
+        schema_ = QStringLiteral("book_%1_%2").arg(QCoreApplication::applicationPid()).arg(++books);
+        Connection server;
+        server.open(BookLocation::Server(ServerAddress()));
+        server.execute(QStringLiteral("CREATE SCHEMA %1").arg(schema_));
+        book_ = BookLocation::Server(ServerAddress() + QStringLiteral(" options='-csearch_path=%1'").arg(schema_));
+        QSettings settings(ModMain::SettingsPath(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Server"), book_.server);
+    }
     Connection &connection = ModMain::DBConn();
-    connection.open(databasePath(), Connection::Mode::CreateNew);
+    connection.open(book_, Connection::Mode::CreateNew);
     CreateSchema(connection);
 }
 
@@ -51,7 +70,27 @@ TestDatabase::~TestDatabase()
     DeleteWindows();
     ModMain::Rs().closeAll();
     ModMain::DBConn().close();
+    if (!schema_.isEmpty()) {
+        Connection server;
+        server.open(BookLocation::Server(ServerAddress()));
+        server.execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(schema_));
+    }
     SetPlatformStandIns({});
+}
+
+int BusyEngineCode()
+{
+    return TestDatabase::onServer() ? ServerStateCode("55P03") : SQLITE_BUSY;
+}
+
+bool TestDatabase::onServer()
+{
+    return !ServerAddress().isEmpty();
+}
+
+BookLocation TestDatabase::book() const
+{
+    return book_;
 }
 
 QString TestDatabase::folder() const
@@ -66,14 +105,14 @@ QString TestDatabase::databasePath() const
 
 void TestDatabase::execute(const QString &sql, const QVariantList &parameters)
 {
-    Statement statement(ModMain::DBConn().handle(), sql);
+    Statement statement(ModMain::DBConn(), sql);
     statement.bindAll(parameters);
     statement.execute();
 }
 
 QList<QVariantList> TestDatabase::rows(const QString &sql, const QVariantList &parameters)
 {
-    Statement statement(ModMain::DBConn().handle(), sql);
+    Statement statement(ModMain::DBConn(), sql);
     statement.bindAll(parameters);
     QList<QVariantList> result;
     while (statement.step()) {

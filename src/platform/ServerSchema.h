@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/TableDeclaration.h"
+
+#include <QStringList>
+#include <vector>
+
+// The server's statements that create the declared tables in the current
+// schema: each with its hidden key `rowid` as the last column, texts in the
+// file engine's byte order, dates as dates, numbers as double precision, a
+// case-insensitive collation for names compared without regard to case,
+// the declared indexes, and a trigger that tells every listening desk of
+// each committed write (see ServerChangeChannel).
+QStringList ServerCreateStatements(const std::vector<TableSpec> &tables);
+
+// The channel on which a book's writes are announced, one per schema, the
+// payload being "table:I", "table:U" or "table:D".
+QString ServerChangeChannel(const QString &schema);

@@ -1,0 +1,352 @@
+#include "platform/SqliteStatement.h"
+
+#include "platform/DbError.h"
+#include "platform/SqlIdentifier.h"
+#include "platform/SqliteSchema.h"
+
+#include <QDate>
+#include <QDateTime>
+// The pre-update hook sees every row written, also those a DELETE without
+// condition or a REPLACE removes, which the update hook misses.
+#define SQLITE_ENABLE_PREUPDATE_HOOK
+#include <sqlite3.h>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+constexpr int BusyTimeoutMs = 5000;
+// Rows ANALYZE samples per index when it refreshes statistics at close: a
+// few milliseconds on the largest table, and the plans come out the same.
+constexpr int AnalysisLimit = 1000;
+
+[[noreturn]] void ThrowSqliteError(sqlite3 *db, int resultCode)
+{
+    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(resultCode));
+    const int engineCode = db ? sqlite3_extended_errcode(db) : resultCode;
+    const bool busy = (engineCode & 0xff) == SQLITE_BUSY;
+    if ((resultCode & 0xff) == SQLITE_CONSTRAINT)
+        throw DbError(DbError::ValueRefused, text, engineCode);
+    throw DbError(resultCode, text, engineCode, busy);
+}
+
+class SqliteStatement final : public EngineStatement {
+public:
+    SqliteStatement(sqlite3 *db, const QString &sql) : db_(db)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &stmt_, nullptr);
+        if (rc != SQLITE_OK)
+            ThrowSqliteError(db_, rc);
+    }
+    ~SqliteStatement() override { sqlite3_finalize(stmt_); }
+
+    void bind(int position, const QVariant &value) override
+    {
+        int rc = SQLITE_OK;
+        switch (value.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            rc = sqlite3_bind_null(stmt_, position);
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt_, position, value.toDouble());
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(stmt_, position, value.toLongLong());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob(stmt_, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray utf8 = TextOf(value).toUtf8();
+            rc = sqlite3_bind_text(stmt_, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        }
+        if (rc != SQLITE_OK)
+            ThrowSqliteError(db_, rc);
+    }
+
+    bool step() override
+    {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        sqlite3_reset(stmt_);
+        ThrowSqliteError(db_, rc);
+    }
+
+    qint64 execute() override
+    {
+        try {
+            while (step()) {
+            }
+        } catch (...) {
+            reset();
+            throw;
+        }
+        reset();
+        return sqlite3_changes64(db_);
+    }
+
+    void reset() override
+    {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+
+    int columnCount() const override { return sqlite3_column_count(stmt_); }
+
+    QVariant value(int column) const override
+    {
+        switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_INTEGER:
+            return QVariant(qint64(sqlite3_column_int64(stmt_, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt_, column));
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column)),
+                                              sqlite3_column_bytes(stmt_, column)));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt_, column)),
+                                       sqlite3_column_bytes(stmt_, column)));
+        default:
+            return QVariant();
+        }
+    }
+
+    qint64 int64(int column) const override { return sqlite3_column_int64(stmt_, column); }
+
+    // Dates and date-times go in as ISO text, which sorts and compares correctly.
+    static QString TextOf(const QVariant &value)
+    {
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate().toString(Qt::ISODate);
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return value.toString();
+    }
+
+private:
+    sqlite3 *db_;
+    sqlite3_stmt *stmt_ = nullptr;
+};
+
+struct Counts {
+    qint64 writes = 0;
+    qint64 deletions = 0;
+};
+
+struct Counting {
+    qint64 run = 0;
+    std::unordered_map<std::string, Counts> tables;
+};
+
+void CountWrite(void *counting, sqlite3 *, int operation, const char *, const char *table, sqlite3_int64 oldRowid,
+                sqlite3_int64 newRowid)
+{
+    Counts &counts = static_cast<Counting *>(counting)->tables[table];
+    ++counts.writes;
+    // A row given another rowid left its place as a deleted one does.
+    if (operation == SQLITE_DELETE || (operation == SQLITE_UPDATE && oldRowid != newRowid))
+        ++counts.deletions;
+}
+
+// Per connection handle. The engine keeps one write hook per connection:
+// finding another one there (a new handle, or someone replaced it) starts a
+// new run, so no stamp taken before can equal one taken after.
+Counting &CountingOn(sqlite3 *db)
+{
+    // Never destroyed: the program's connection closes during the exit's
+    // static destruction, and its last statements (the planner statistics)
+    // still reach the hook then.
+    static auto *countings = new std::unordered_map<sqlite3 *, std::unique_ptr<Counting>>;
+    static qint64 runs = 0;
+    std::unique_ptr<Counting> &counting = (*countings)[db];
+    if (!counting)
+        counting = std::make_unique<Counting>();
+    if (sqlite3_preupdate_hook(db, CountWrite, counting.get()) != counting.get()) {
+        counting->run = ++runs;
+        counting->tables.clear();
+    }
+    return *counting;
+}
+
+class SqliteConnection final : public EngineConnection {
+public:
+    SqliteConnection(const QString &path, Mode mode) : location_(BookLocation::File(path))
+    {
+        int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+        if (mode == Mode::CreateNew)
+            flags |= SQLITE_OPEN_CREATE;
+        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+            const int number = db_ ? sqlite3_extended_errcode(db_) : rc;
+            sqlite3_close(db_);
+            throw DbError(number, text, number);
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, BusyTimeoutMs);
+        try {
+            // Reading the schema once makes a file that is not a database fail now.
+            execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            if (mode != Mode::ReadOnly) {
+                execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+                execute(QStringLiteral("PRAGMA synchronous=FULL"));
+            }
+        } catch (...) {
+            sqlite3_close_v2(db_);
+            throw;
+        }
+    }
+
+    ~SqliteConnection() override { sqlite3_close_v2(db_); }
+
+    const BookLocation &location() const override { return location_; }
+    bool readOnly() const override { return sqlite3_db_readonly(db_, "main") == 1; }
+
+    QString sameValueOperator() const override { return QStringLiteral(" IS "); }
+
+    std::unique_ptr<EngineStatement> prepare(const QString &sql) override
+    {
+        return std::make_unique<SqliteStatement>(db_, sql);
+    }
+
+    void execute(const QString &sql) override { SqliteStatement(db_, sql).execute(); }
+
+    qint64 lastInsertedKey() override { return sqlite3_last_insert_rowid(db_); }
+
+    std::vector<EngineColumn> tableColumns(const QString &table) override
+    {
+        SqliteStatement info(db_, QStringLiteral("PRAGMA table_info(%1)").arg(Quote(table)));
+        std::vector<EngineColumn> columns;
+        while (info.step())
+            columns.push_back({info.value(1).toString(), info.value(2).toString().toUpper()});
+        return columns;
+    }
+
+    QStringList tableNames() override
+    {
+        SqliteStatement names(db_, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+        QStringList tables;
+        while (names.step())
+            tables << names.value(0).toString();
+        return tables;
+    }
+
+    QStringList createStatements(const std::vector<TableSpec> &tables) override
+    {
+        QStringList statements;
+        for (const TableSpec &table : tables)
+            statements << SqliteCreateStatements(table);
+        return statements;
+    }
+
+    // IMMEDIATE takes the write lock now, so a busy file waits here instead
+    // of failing halfway through the write.
+    void beginWrite() override { execute(QStringLiteral("BEGIN IMMEDIATE")); }
+    void setLockWait(int milliseconds) override { sqlite3_busy_timeout(db_, milliseconds); }
+    void commit() override { execute(QStringLiteral("COMMIT")); }
+    void rollback() override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+
+    // Only with the log journal does a reader's picture leave writers free.
+    bool holdsPictures() override
+    {
+        SqliteStatement mode(db_, QStringLiteral("PRAGMA journal_mode"));
+        return mode.step() && mode.value(0).toString() == u"wal";
+    }
+
+    void beginPicture() override
+    {
+        endPicture();
+        execute(QStringLiteral("BEGIN"));
+        inPicture_ = true;
+        commitsSeen(); // the first read of the transaction fixes the picture
+    }
+
+    void endPicture() override
+    {
+        if (inPicture_) {
+            inPicture_ = false;
+            execute(QStringLiteral("COMMIT"));
+        }
+    }
+
+    qint64 commitsSeen() override { return Scalar(QStringLiteral("PRAGMA data_version")); }
+
+    EngineTableCounts tableCounts(const QString &table) override
+    {
+        EngineTableCounts counts;
+        counts.otherConnections = commitsSeen();
+        counts.schema = Scalar(QStringLiteral("PRAGMA schema_version"));
+        const Counting &counting = CountingOn(db_);
+        counts.run = counting.run;
+        const auto found = counting.tables.find(table.toStdString());
+        if (found != counting.tables.end()) {
+            counts.writes = found->second.writes;
+            counts.deletions = found->second.deletions;
+        }
+        return counts;
+    }
+
+    void setTrace(Trace trace) override
+    {
+        trace_ = std::move(trace);
+        if (trace_)
+            sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &SqliteConnection::Traced, this);
+        else
+            sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+    }
+
+    void upkeepBeforeClose() override
+    {
+        if (readOnly())
+            return;
+        // Never wait for a busy book here; the statistics can wait.
+        sqlite3_busy_timeout(db_, 0);
+        const QByteArray optimize =
+            QStringLiteral("PRAGMA analysis_limit=%1; PRAGMA optimize;").arg(AnalysisLimit).toUtf8();
+        sqlite3_exec(db_, optimize.constData(), nullptr, nullptr, nullptr);
+    }
+
+private:
+    static int Traced(unsigned, void *connection, void *, void *sql)
+    {
+        static_cast<SqliteConnection *>(connection)->trace_(QString::fromUtf8(static_cast<const char *>(sql)));
+        return 0;
+    }
+
+    qint64 Scalar(const QString &sql)
+    {
+        SqliteStatement statement(db_, sql);
+        return statement.step() ? statement.int64(0) : 0;
+    }
+
+    BookLocation location_;
+    sqlite3 *db_ = nullptr;
+    bool inPicture_ = false;
+    Trace trace_;
+};
+
+} // namespace
+
+std::unique_ptr<EngineConnection> OpenSqliteEngine(const QString &path, EngineConnection::Mode mode)
+{
+    return std::make_unique<SqliteConnection>(path, mode);
+}
+
+std::unique_ptr<EngineStatement> PrepareOnFile(sqlite3 *db, const QString &sql)
+{
+    return std::make_unique<SqliteStatement>(db, sql);
+}
