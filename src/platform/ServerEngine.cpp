@@ -27,6 +27,9 @@ constexpr int WriteLockClass = 1263817;
 enum TypeOid : Oid { BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26,
                      Float4Oid = 700, Float8Oid = 701, NumericOid = 1700 };
 
+// The number a busy book fails with on either engine.
+constexpr int BusyNumber = 5;
+
 std::uint64_t Statements = 0;
 qint64 Runs = 0;
 
@@ -68,7 +71,11 @@ bool IsTypeMismatchState(const QByteArray &state)
         throw DbError(DbError::ValueRefused, text, code);
     if (IsTypeMismatchState(state))
         throw DbError(DbError::TypeMismatch, text, code);
-    throw DbError(code, text, code, IsBusyState(state));
+    // A busy book reads as it does on a file book: the operator's message
+    // and the number the windows test are the same; the state stays beside.
+    if (IsBusyState(state))
+        throw DbError(BusyNumber, QStringLiteral("database is locked"), code, true);
+    throw DbError(code, text, code);
 }
 
 // A result that is not what `expected` says becomes a DbError.
@@ -244,6 +251,8 @@ public:
             PQfinish(conn_);
             throw ConnectFailure(text);
         }
+        // The server's notices ("drop cascades to ...") are not the operator's.
+        PQsetNoticeProcessor(conn_, [](void *, const char *) {}, nullptr);
         readOnly_ = mode == Mode::ReadOnly;
         try {
             PQsetClientEncoding(conn_, "UTF8");

@@ -2,6 +2,7 @@
 
 #include "platform/DbError.h"
 #include "platform/MessageBox.h"
+#include "platform/ServerSql.h"
 
 namespace {
 
@@ -42,6 +43,14 @@ QString Description(FailureCause cause)
         return QStringLiteral("该文件不是数据库文件。");
     case FailureCause::CannotOpen:
         return QStringLiteral("无法打开数据库文件。");
+    case FailureCause::ServerUnreachable:
+        return QStringLiteral("无法连接到数据库服务器，请检查服务器地址及服务器是否已启动。");
+    case FailureCause::LoginRefused:
+        return QStringLiteral("数据库服务器拒绝登录，请检查用户名及口令文件。");
+    case FailureCause::NoSuchDatabase:
+        return QStringLiteral("数据库服务器上没有这个数据库。");
+    case FailureCause::ServerGone:
+        return QStringLiteral("与数据库服务器的连接已中断。");
     case FailureCause::Other:
         break;
     }
@@ -52,6 +61,17 @@ QString Description(FailureCause cause)
 
 FailureCause CauseOf(const DbError &error)
 {
+    if (error.isBusy())
+        return FailureCause::Busy;
+    const int code = error.engineCode();
+    if (code == ServerStateCode("08001"))
+        return FailureCause::ServerUnreachable;
+    if (code == ServerStateCode("28000") || code == ServerStateCode("28P01"))
+        return FailureCause::LoginRefused;
+    if (code == ServerStateCode("3D000"))
+        return FailureCause::NoSuchDatabase;
+    if (code == ServerStateCode("08006"))
+        return FailureCause::ServerGone;
     const std::int32_t number = error.engineCode() ? error.engineCode() : error.number();
     if (!IsEngineNumber(number))
         return FailureCause::Other;

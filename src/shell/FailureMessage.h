@@ -13,6 +13,10 @@ enum class FailureCause {
     Damaged,
     NotADatabase,
     CannotOpen,
+    ServerUnreachable, // no server answers at the address the settings give
+    LoginRefused,      // the server refuses the user or its password
+    NoSuchDatabase,    // the server holds no database of that name
+    ServerGone,        // the server's connection broke off
     Other,
 };
 

@@ -253,7 +253,7 @@ private slots:
         } catch (const DbError &error) {
             QVERIFY(error.isBusy());
             QCOMPARE(error.engineCode(), BusyEngineCode());
-            QCOMPARE(error.number(), BusyEngineCode());
+            QCOMPARE(error.number(), 5);
         }
         lock.release();
         QCOMPARE(db.rows(QStringLiteral("SELECT rowid, * FROM 员工工资")), before);
