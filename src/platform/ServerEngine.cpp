@@ -279,6 +279,7 @@ class ServerConnection final : public EngineConnection {
 public:
     ServerConnection(const QString &conninfo, Mode mode) : location_(BookLocation::Server(conninfo))
     {
+        RefusePasswordIn(conninfo);
         conn_ = PQconnectdb(conninfo.toUtf8().constData());
         if (PQstatus(conn_) != CONNECTION_OK) {
             const QString text = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
@@ -431,6 +432,27 @@ public:
     void upkeepBeforeClose() override {}
 
 private:
+    // A connection string is shown in messages and kept in the settings
+    // file; a password belongs in libpq's password or service file.
+    static void RefusePasswordIn(const QString &conninfo)
+    {
+        char *error = nullptr;
+        PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
+        if (!options) {
+            const QString text = QString::fromUtf8(error ? error : "invalid connection string").trimmed();
+            PQfreemem(error);
+            throw DbError(ServerStateCode("08001"), text, ServerStateCode("08001"));
+        }
+        bool password = false;
+        for (const PQconninfoOption *option = options; option->keyword; ++option)
+            password = password || (qstrcmp(option->keyword, "password") == 0 && option->val && *option->val);
+        PQconninfoFree(options);
+        if (password)
+            throw DbError(DbError::NotAllowed,
+                          QStringLiteral("连接串中不得写口令：请把口令写在 PostgreSQL 的口令文件（~/.pgpass）"
+                                         "或服务文件（~/.pg_service.conf）里。"));
+    }
+
     static DbError ConnectFailure(const QString &text)
     {
         // libpq says why in words only; the common causes get their state.

@@ -55,6 +55,9 @@ private slots:
             << "错误描述：无法连接到数据库服务器，请检查服务器地址及服务器是否已启动。";
         QTest::newRow("no such database") << "%1 dbname=kelvane_no_such_book"
                                           << "错误描述：数据库服务器上没有这个数据库。";
+        QTest::newRow("a password in the settings")
+            << "host=/nonexistent-kelvane-socket password=secret"
+            << "错误描述：连接串中不得写口令：请把口令写在 PostgreSQL 的口令文件（~/.pgpass）或服务文件（~/.pg_service.conf）里。";
         QTest::newRow("no such user") << "%1 user=kelvane_no_such_user" << "错误描述：数据库服务器拒绝登录，请检查用户名及口令文件。";
     }
     void refusesAServerItCannotUse()
