@@ -318,6 +318,11 @@ public:
     const BookLocation &location() const override { return location_; }
     bool readOnly() const override { return readOnly_; }
 
+    QString selectedRowidsSql(const QString &quotedTable, const QString &where) const override
+    {
+        return QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid").arg(quotedTable, where);
+    }
+
     QString sameValueOperator() const override { return QStringLiteral(" IS NOT DISTINCT FROM "); }
 
     std::unique_ptr<EngineStatement> prepare(const QString &sql) override
