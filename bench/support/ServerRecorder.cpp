@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -91,6 +91,20 @@ auto Timed(bool taken, Function &&function)
 
 const char DeallocatePrefix[] = "DEALLOCATE ";
 
+// Takes the names of "DEALLOCATE a;DEALLOCATE b;..." out of `prepared`.
+template <typename Names>
+void ForgetDeallocated(const std::string &sql, Names &prepared)
+{
+    const std::string prefix = DeallocatePrefix;
+    for (std::size_t at = 0; sql.compare(at, prefix.size(), prefix) == 0;) {
+        const std::size_t end = std::min(sql.find(';', at), sql.size());
+        prepared.erase(sql.substr(at + prefix.size(), end - at - prefix.size()));
+        at = end + 1;
+        if (at >= sql.size())
+            break;
+    }
+}
+
 std::unique_ptr<Mirror> OpenMirror(const std::string &conninfo)
 {
     auto mirror = std::make_unique<Mirror>();
@@ -154,8 +168,7 @@ PGresult *PQexec(PGconn *conn, const char *query)
     const auto program = Program.find(conn);
     const bool taken = Taking && program != Program.end();
     if (program != Program.end()) {
-        if (std::strncmp(query, DeallocatePrefix, sizeof DeallocatePrefix - 1) == 0)
-            program->second.prepared.erase(query + sizeof DeallocatePrefix - 1);
+        ForgetDeallocated(query, program->second.prepared);
         if (Taking)
             Taken.push_back({Call::Exec, conn, query, {}, {}, {}});
     }
@@ -264,8 +277,7 @@ void ServerRecorder::Replay()
         }
         switch (call.kind) {
         case Call::Exec:
-            if (call.text.rfind(DeallocatePrefix, 0) == 0)
-                mirror->prepared.erase(call.text.substr(sizeof DeallocatePrefix - 1));
+            ForgetDeallocated(call.text, mirror->prepared);
             Settle(mirror->conn, RealExec()(mirror->conn, call.text.c_str()));
             break;
         case Call::Prepare:
