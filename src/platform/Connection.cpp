@@ -2,6 +2,7 @@
 
 #include "platform/DbError.h"
 #include "platform/Engine.h"
+#include "platform/SqlIdentifier.h"
 
 namespace {
 std::uint64_t Openings = 0;
@@ -88,6 +89,11 @@ QStringList Connection::columnNames(const QString &table) const
     for (const EngineColumn &column : columns(table))
         names << column.name;
     return names;
+}
+
+QString Connection::selectedRowidsSql(const QString &table, const QString &where) const
+{
+    return engine().selectedRowidsSql(Quote(table), where);
 }
 
 QStringList Connection::tableNames() const

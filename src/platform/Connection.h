@@ -51,6 +51,9 @@ public:
     QStringList columnNames(const QString &table) const;
     std::vector<EngineColumn> columns(const QString &table) const;
     QStringList tableNames() const;
+    // The query that gives the rowids of the rows `where` selects, in the
+    // order the program shows a query's rows.
+    QString selectedRowidsSql(const QString &table, const QString &where) const;
     // Creates the tables in an empty book (in the caller's transaction).
     void createTables(const std::vector<TableSpec> &tables);
 

@@ -49,6 +49,10 @@ public:
     virtual const BookLocation &location() const = 0;
     virtual bool readOnly() const = 0;
     virtual std::unique_ptr<EngineStatement> prepare(const QString &sql) = 0;
+    // The rowids of the rows `where` selects, in the order a query's rows
+    // are shown: the file engine's plan order (its index order), or, on a
+    // server, whose plans would move a changed row, the rowid order.
+    virtual QString selectedRowidsSql(const QString &quotedTable, const QString &where) const = 0;
     // The comparison that takes two missing values as the same, spaced.
     virtual QString sameValueOperator() const = 0;
     virtual void execute(const QString &sql) = 0;

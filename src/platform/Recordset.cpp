@@ -467,8 +467,7 @@ void Recordset::open(const RecordSource &source, Connection &connection, LockKin
             },
             [s](qint64 from, qint64 to) { return s->countRowids(from, to); });
     } else {
-        Statement rows(connection,
-                       QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(Quote(source.table), source.where));
+        Statement rows(connection, connection.selectedRowidsSql(source.table, source.where));
         rows.bindAll(source.parameters);
         std::vector<qint64> rowids;
         while (rows.step())

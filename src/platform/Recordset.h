@@ -38,7 +38,7 @@ struct RecordSource {
 // recordset reaches it: moving onto it shows the next row instead, and the
 // count drops then. A rowid the engine hands out again (only after the rows
 // with the largest rowids were deleted) counts as the row it replaced. A
-// query recordset reads its rowids at open, in the order the plan gives.
+// query recordset reads its rowids at open, in the order Connection::selectedRowidsSql gives.
 //
 // Values are read by rowid when a row becomes current and kept: a change or
 // delete is checked against them (see update()).

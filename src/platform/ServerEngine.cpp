@@ -105,14 +105,47 @@ QByteArray TextOf(const QVariant &value)
     }
 }
 
+// What a connection's statements share with it: a statement may outlive
+// its connection (a recordset closed after the book), and then finds the
+// session closed instead of a freed handle.
+struct Session {
+    PGconn *conn = nullptr;
+    EngineConnection::Trace trace;
+    // Prepared statements no longer used, deallocated together at the next
+    // prepare rather than one round trip each.
+    std::vector<QByteArray> unused;
+
+    PGconn *open() const
+    {
+        if (!conn)
+            throw DbError(DbError::NotAllowed, QStringLiteral("数据库连接已关闭"));
+        return conn;
+    }
+
+    void deallocateUnused()
+    {
+        if (unused.size() < UnusedBatch || PQtransactionStatus(conn) == PQTRANS_INERROR)
+            return;
+        QByteArray sql;
+        for (const QByteArray &name : unused)
+            sql += "DEALLOCATE " + name + ';';
+        unused.clear();
+        PQclear(PQexec(conn, sql.constData()));
+    }
+
+    static constexpr std::size_t UnusedBatch = 32;
+};
+
 class ServerStatement final : public EngineStatement {
 public:
-    ServerStatement(PGconn *conn, const EngineConnection::Trace *trace, const QString &sql)
-        : conn_(conn), sql_(sql), trace_(trace)
+    ServerStatement(std::shared_ptr<Session> session, const QString &sql, bool traced = true)
+        : session_(std::move(session)), sql_(sql), traced_(traced)
     {
+        PGconn *conn = session_->open();
+        session_->deallocateUnused();
         const ServerSql translated = ToServerSql(sql);
         name_ = "k" + QByteArray::number(++Statements);
-        Checked(conn_, PQprepare(conn_, name_.constData(), translated.text.toUtf8().constData(), 0, nullptr),
+        Checked(conn, PQprepare(conn, name_.constData(), translated.text.toUtf8().constData(), 0, nullptr),
                 PGRES_COMMAND_OK);
         values_.resize(std::size_t(translated.parameterCount));
         binary_.assign(std::size_t(translated.parameterCount), 0);
@@ -120,8 +153,8 @@ public:
 
     ~ServerStatement() override
     {
-        if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_INERROR)
-            PQclear(PQexec(conn_, ("DEALLOCATE " + name_).constData()));
+        if (session_->conn)
+            session_->unused.push_back(name_);
     }
 
     void bind(int position, const QVariant &value) override
@@ -208,25 +241,26 @@ public:
 private:
     void run(ExecStatusType expected)
     {
-        if (trace_ && *trace_)
-            (*trace_)(sql_);
+        PGconn *conn = session_->open();
+        if (traced_ && session_->trace)
+            session_->trace(sql_);
         std::vector<const char *> pointers(values_.size());
         std::vector<int> lengths(values_.size());
         for (std::size_t i = 0; i < values_.size(); ++i) {
             pointers[i] = values_[i] ? values_[i]->constData() : nullptr;
             lengths[i] = values_[i] ? int(values_[i]->size()) : 0;
         }
-        result_ = Checked(conn_,
-                          PQexecPrepared(conn_, name_.constData(), int(values_.size()), pointers.data(),
+        result_ = Checked(conn,
+                          PQexecPrepared(conn, name_.constData(), int(values_.size()), pointers.data(),
                                          lengths.data(), binary_.data(), 0),
                           expected);
         ran_ = true;
         row_ = -1;
     }
 
-    PGconn *conn_;
+    std::shared_ptr<Session> session_;
     QString sql_;
-    const EngineConnection::Trace *trace_;
+    bool traced_;
     QByteArray name_;
     std::vector<std::optional<QByteArray>> values_;
     std::vector<int> binary_;
@@ -245,6 +279,7 @@ class ServerConnection final : public EngineConnection {
 public:
     ServerConnection(const QString &conninfo, Mode mode) : location_(BookLocation::Server(conninfo))
     {
+        RefusePasswordIn(conninfo);
         conn_ = PQconnectdb(conninfo.toUtf8().constData());
         if (PQstatus(conn_) != CONNECTION_OK) {
             const QString text = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
@@ -270,19 +305,29 @@ public:
             throw;
         }
         pid_ = PQbackendPID(conn_);
+        session_->conn = conn_;
         run_ = ++Runs;
     }
 
-    ~ServerConnection() override { PQfinish(conn_); }
+    ~ServerConnection() override
+    {
+        session_->conn = nullptr;
+        PQfinish(conn_);
+    }
 
     const BookLocation &location() const override { return location_; }
     bool readOnly() const override { return readOnly_; }
+
+    QString selectedRowidsSql(const QString &quotedTable, const QString &where) const override
+    {
+        return QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid").arg(quotedTable, where);
+    }
 
     QString sameValueOperator() const override { return QStringLiteral(" IS NOT DISTINCT FROM "); }
 
     std::unique_ptr<EngineStatement> prepare(const QString &sql) override
     {
-        return std::make_unique<ServerStatement>(conn_, &trace_, sql);
+        return std::make_unique<ServerStatement>(session_, sql);
     }
 
     void execute(const QString &sql) override
@@ -294,10 +339,10 @@ public:
 
     std::vector<EngineColumn> tableColumns(const QString &table) override
     {
-        ServerStatement columns(conn_, nullptr, QStringLiteral(
+        ServerStatement columns(session_, QStringLiteral(
             "SELECT a.attname, upper(format_type(a.atttypid, a.atttypmod)) FROM pg_attribute a "
             "WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'rowid' "
-            "ORDER BY a.attnum"));
+            "ORDER BY a.attnum"), false);
         columns.bind(1, Quote(table));
         std::vector<EngineColumn> found;
         while (columns.step())
@@ -307,9 +352,9 @@ public:
 
     QStringList tableNames() override
     {
-        ServerStatement names(conn_, nullptr, QStringLiteral(
+        ServerStatement names(session_, QStringLiteral(
             "SELECT c.relname FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace "
-            "AND c.relkind IN ('r', 'p') ORDER BY c.oid"));
+            "AND c.relkind IN ('r', 'p') ORDER BY c.oid"), false);
         QStringList tables;
         while (names.step())
             tables << names.value(0).toString();
@@ -389,11 +434,32 @@ public:
         return counts;
     }
 
-    void setTrace(Trace trace) override { trace_ = std::move(trace); }
+    void setTrace(Trace trace) override { session_->trace = std::move(trace); }
 
     void upkeepBeforeClose() override {}
 
 private:
+    // A connection string is shown in messages and kept in the settings
+    // file; a password belongs in libpq's password or service file.
+    static void RefusePasswordIn(const QString &conninfo)
+    {
+        char *error = nullptr;
+        PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
+        if (!options) {
+            const QString text = QString::fromUtf8(error ? error : "invalid connection string").trimmed();
+            PQfreemem(error);
+            throw DbError(ServerStateCode("08001"), text, ServerStateCode("08001"));
+        }
+        bool password = false;
+        for (const PQconninfoOption *option = options; option->keyword; ++option)
+            password = password || (qstrcmp(option->keyword, "password") == 0 && option->val && *option->val);
+        PQconninfoFree(options);
+        if (password)
+            throw DbError(DbError::NotAllowed,
+                          QStringLiteral("连接串中不得写口令：请把口令写在 PostgreSQL 的口令文件（~/.pgpass）"
+                                         "或服务文件（~/.pg_service.conf）里。"));
+    }
+
     static DbError ConnectFailure(const QString &text)
     {
         // libpq says why in words only; the common causes get their state.
@@ -463,7 +529,7 @@ private:
     qint64 run_ = 0;
     qint64 notesSeen_ = 0;
     std::map<QString, TableNotes> notes_;
-    Trace trace_;
+    std::shared_ptr<Session> session_ = std::make_shared<Session>();
 };
 
 } // namespace

@@ -216,6 +216,11 @@ public:
     const BookLocation &location() const override { return location_; }
     bool readOnly() const override { return sqlite3_db_readonly(db_, "main") == 1; }
 
+    QString selectedRowidsSql(const QString &quotedTable, const QString &where) const override
+    {
+        return QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(quotedTable, where);
+    }
+
     QString sameValueOperator() const override { return QStringLiteral(" IS "); }
 
     std::unique_ptr<EngineStatement> prepare(const QString &sql) override

@@ -195,7 +195,7 @@ void GridSource::countTable()
 void GridSource::countQuery()
 {
     State &s = *d;
-    Statement result(s.own, QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(s.from(), s.where));
+    Statement result(s.own, s.own.selectedRowidsSql(s.table, s.where));
     result.bindAll(s.parameters);
     std::vector<qint64> rowids;
     while (result.step())

@@ -51,6 +51,10 @@ bool Take(const QString &book, const QString &folder, QDate day, int keep)
 
 void StartInBackground()
 {
+    // A server book is copied by the server's own care (see kelvane-admin
+    // backup); the daily copies are of book files.
+    if (ModMain::Book().onServer())
+        return;
     const QString book = ModMain::DatabasePath();
     const QString folder = Folder();
     const QDate day = Today();
