@@ -3,6 +3,7 @@
 
 #include "platform/Connection.h"
 #include "platform/SqlIdentifier.h"
+#include "platform/Statement.h"
 #include "screens/BoundListModel.h"
 #include "shell/ModMain.h"
 
@@ -50,6 +51,25 @@ private slots:
         QCOMPARE(list.data(list.index(0)).toString(), QStringLiteral("人事部"));
         list.bind(ModMain::DBConn(), QStringLiteral("部门管理"), QStringLiteral("部门名称"));
         QCOMPARE(list.rowCount(), 3);
+    }
+
+    // Another desk's commit shows at the very next bind, however soon after
+    // the commit it comes.
+    void bindShowsEachCommitOfAnotherDesk()
+    {
+        TestDatabase db;
+        BoundListModel list;
+        list.bind(ModMain::DBConn(), QStringLiteral("部门管理"), QStringLiteral("部门名称"));
+        Connection otherDesk;
+        otherDesk.open(db.book());
+        for (int added = 1; added <= 30; ++added) {
+            Statement insert(otherDesk, QStringLiteral("INSERT INTO 部门管理 VALUES (?)"));
+            insert.bind(1, QStringLiteral("部门%1").arg(added));
+            insert.execute();
+            list.bind(ModMain::DBConn(), QStringLiteral("部门管理"), QStringLiteral("部门名称"));
+            QCOMPARE(list.rowCount(), added);
+        }
+        QCOMPARE(list.reads(), 31);
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
+#include "platform/Statement.h"
 #include "screens/BoundListModel.h"
 #include "screens/Fields.h"
 #include "screens/GridSource.h"
@@ -142,6 +143,24 @@ private slots:
         QCOMPARE(Cell(model, 1), QStringLiteral("改D0001"));
         QCOMPARE(Cell(model, 300), QStringLiteral("D0301"));
         QCOMPARE(Cell(model, 598), QStringLiteral("改D0599"));
+    }
+
+    // Another connection's commit shows at the very next refresh, however
+    // soon after the commit it comes.
+    void refreshShowsEachCommitOfAnotherConnection()
+    {
+        TestDatabase db;
+        RecordListModel model;
+        model.show(GridSource::Table(ModMain::DBConn(), Departments));
+        Connection other;
+        other.open(db.book());
+        for (int added = 1; added <= 30; ++added) {
+            Statement insert(other, QStringLiteral("INSERT INTO 部门管理 VALUES (?)"));
+            insert.bind(1, QStringLiteral("D%1").arg(added));
+            insert.execute();
+            QVERIFY(model.refreshIfChanged());
+            QCOMPARE(model.rowCount(), added);
+        }
     }
 
     void rowsRightAtAnyPlace_data()
