@@ -40,6 +40,25 @@ Comparison Compare(int repetitions, const std::function<void()> &kelvane, const 
     return {Median(kelvaneTimes), Median(rawTimes)};
 }
 
+std::vector<double> CompareSides(int repetitions, const std::vector<std::function<void()>> &sides,
+                                 const std::function<void()> &beforeEach, const std::function<void()> &between)
+{
+    std::vector<std::vector<double>> times(sides.size());
+    for (int i = 0; i < repetitions; ++i) {
+        if (beforeEach)
+            beforeEach();
+        for (std::size_t side = 0; side < sides.size(); ++side) {
+            times[side].push_back(MillisecondsOf(sides[side]));
+            if (side == 0 && between)
+                between();
+        }
+    }
+    std::vector<double> medians;
+    for (const std::vector<double> &side : times)
+        medians.push_back(Median(side));
+    return medians;
+}
+
 QString DurationText(double ms)
 {
     if (ms >= 1)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 // One operation timed beside the raw sqlite3 C API doing the same reads or
 // writes: both run in turn, once per repetition, and each side's median is
@@ -13,6 +14,12 @@ struct Comparison {
 };
 Comparison Compare(int repetitions, const std::function<void()> &kelvane, const std::function<void()> &raw,
                    const std::function<void()> &beforeEach = {});
+
+// Any number of sides timed in turn within each repetition, as Compare
+// does for two; `between`, untimed, runs after the first side.
+std::vector<double> CompareSides(int repetitions, const std::vector<std::function<void()>> &sides,
+                                 const std::function<void()> &beforeEach = {},
+                                 const std::function<void()> &between = {});
 
 // "label: kelvane 41.2 ms, raw sqlite3 38.0 ms, ratio 1.08"
 void PrintComparison(const QString &label, const Comparison &comparison);

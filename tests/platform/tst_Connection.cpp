@@ -11,9 +11,11 @@ class TestConnection : public QObject {
     Q_OBJECT
 private slots:
     // A query that picks among indexes leaves its table analysed once the
-    // connection closes, so the next session plans with statistics.
+    // connection closes, so the next session plans with statistics. A server
+    // keeps its statistics itself (autovacuum), so this is the file engine's.
     void closingGathersPlannerStatistics()
     {
+        SKIP_ON_SERVER();
         TestDatabase db;
         db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1199) "
                                   "INSERT INTO 考勤信息 (员工编号, 员工姓名, 年度, 月份) "

@@ -17,6 +17,7 @@ class TestCrashSafety : public QObject {
 private slots:
     void killedWriterLosesNoConfirmedRow()
     {
+        SKIP_ON_SERVER(); // a file writer killed; a server book's writer holds no file
         TestDatabase db;
         ModMain::DBConn().close(); // only the child writes
         QRandomGenerator random(20261222);

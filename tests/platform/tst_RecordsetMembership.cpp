@@ -14,13 +14,19 @@ namespace {
 const QString Departments = QStringLiteral("部门管理");
 constexpr int Rows = 3000; // several reading chunks
 
-// Rows D00001..D03000; with holes, every seventh rowid is missing, so that
-// positions cannot be worked out from rowids.
+// Rows D00001..D03000 with rowids 1..3000 (the table is new, so either
+// engine numbers them from 1 in the order they come); with holes, every
+// seventh rowid is missing, so that positions cannot be worked out from rowids.
 void AddRows(TestDatabase &db, bool holes)
 {
     db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                              "INSERT INTO 部门管理 (rowid, 部门名称) SELECT i, printf('D%05d', i) FROM n"),
+                              "INSERT INTO 部门管理 (部门名称) "
+                              "SELECT 'D' || substr('00000' || i, length('00000' || i) - 4) FROM n ORDER BY i"),
                {Rows});
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 部门管理 WHERE 部门名称 = 'D' || "
+                                      "substr('00000' || rowid, length('00000' || rowid) - 4)"))
+                 .toInt(),
+             Rows);
     if (holes)
         db.execute(QStringLiteral("DELETE FROM 部门管理 WHERE rowid % 7 = 0"));
 }
@@ -176,6 +182,8 @@ private slots:
     // present at open, so the new row shows in the place of the deleted one.
     void rowidReusedByAnotherConnectionShowsTheNewRow()
     {
+        if (TestDatabase::onServer())
+            QSKIP("a server hands out no key twice; the new row is another's addition and stays out");
         TestDatabase db;
         AddRows(db, false);
         Recordset rs;

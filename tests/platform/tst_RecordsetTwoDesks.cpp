@@ -150,7 +150,12 @@ private slots:
         b.setField(Name, QStringLiteral("新员工"));
         b.update();
         const QVariantList newRow = StoredRow(db, QStringLiteral("NEW9"));
-        QCOMPARE(newRow.first().toLongLong(), rowidOfE3);
+        // The file engine hands the freed rowid out again; a server never
+        // hands a key out twice, and the deleted row is refused all the same.
+        if (TestDatabase::onServer())
+            QVERIFY(newRow.first().toLongLong() > rowidOfE3);
+        else
+            QCOMPARE(newRow.first().toLongLong(), rowidOfE3);
 
         a.setField(BasePay, QStringLiteral("3000"));
         ExpectRowChanged([&] { a.update(); });
@@ -214,7 +219,7 @@ private slots:
         deskB.open(db.book());
         deskB.execute(QStringLiteral("UPDATE 员工工资 SET 底薪=5 WHERE 员工编号='E2'"));
         a.deleteCurrent();
-        QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(员工编号) FROM 员工工资")).toString(), QStringLiteral("E2"));
+        QCOMPARE(db.rows(QStringLiteral("SELECT 员工编号 FROM 员工工资")), QList<QVariantList>{{QStringLiteral("E2")}});
     }
 
     void busyBookWritesNothingAndKeepsThePendingRow_data()
@@ -261,9 +266,9 @@ private slots:
         QCOMPARE(rs.recordCount(), 1);
 
         store();
-        const QString codes = db.scalar(QStringLiteral("SELECT group_concat(员工编号 || 员工姓名) FROM 员工工资")).toString();
         if (write == u"change")
-            QCOMPARE(codes, QStringLiteral("E1改名"));
+            QCOMPARE(db.rows(QStringLiteral("SELECT 员工编号 || 员工姓名 FROM 员工工资")),
+                     QList<QVariantList>{{QStringLiteral("E1改名")}});
         else if (write == u"addition")
             QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 员工工资")).toInt(), 2);
         else

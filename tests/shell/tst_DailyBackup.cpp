@@ -56,6 +56,7 @@ class TestDailyBackup : public QObject {
 private slots:
     void copyWhileAnotherProgramWrites()
     {
+        SKIP_ON_SERVER();
         TestDatabase db;
         // Another program stores pairs of departments, each pair in one
         // transaction, as fast as it can.
@@ -100,6 +101,7 @@ private slots:
 
     void bookInUseWhileOpen()
     {
+        SKIP_ON_SERVER();
         TestDatabase db; // holds the book open as DBConn
         QProcess other;
         other.start(QStringLiteral("sqlite3"), {db.databasePath()});
@@ -117,6 +119,7 @@ private slots:
 
     void toolBacksUpTheBook()
     {
+        SKIP_ON_SERVER();
         TestDatabase db;
         db.execute(QStringLiteral("INSERT INTO 部门管理 VALUES ('人事部')"));
         const QString copy = QDir(db.folder()).filePath(QStringLiteral("copy.mdb"));
@@ -156,6 +159,7 @@ private slots:
         QFETCH(int, today);
         QFETCH(bool, taken);
         QFETCH(QList<int>, keptDays);
+        SKIP_ON_SERVER(); // the copies are of the book file
         TestDatabase db(QDateTime(QDate(2026, 12, today), QTime(8, 0)));
         const QString folder = DailyBackup::Folder();
         QVERIFY(folder.startsWith(db.folder()));

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "platform/DbError.h"
+#include "platform/ServerSql.h"
 #include "shell/ModMain.h"
 #include "shell/Passwords.h"
 #include "shell/Schema.h"
@@ -10,6 +11,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
+
+namespace {
+
+// How an engine refuses a write: the number the windows test and the
+// engine's own code.
+struct Refusal {
+    qint32 number = 0;
+    int engineCode = 0;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Refusal)
 
 class TestSchema : public QObject {
     Q_OBJECT
@@ -41,44 +55,55 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QString, columns);
         TestDatabase db;
-        QStringList names;
-        for (const QVariantList &row : db.rows(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}))
-            names << row[0].toString();
-        QCOMPARE(names.join(u','), columns);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")).toInt(), 8);
+        QCOMPARE(ModMain::DBConn().columnNames(table).join(u','), columns);
+        QCOMPARE(ModMain::DBConn().tableNames().size(), 8);
     }
 
     // Each rule refuses with the number the windows test and the engine's
     // own code for that rule, so a refusal for another reason fails here.
+    // Written past the recordset, a text in a numeric column is a refused
+    // value to the file engine and a type mismatch (as the recordset says
+    // itself) to the server.
     void rulesRefuse_data()
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("insert");
-        QTest::addColumn<int>("engineCode");
+        QTest::addColumn<Refusal>("file");
+        QTest::addColumn<Refusal>("server");
+        const Refusal unique{DbError::ValueRefused, SQLITE_CONSTRAINT_UNIQUE};
+        const Refusal check{DbError::ValueRefused, SQLITE_CONSTRAINT_CHECK};
+        const Refusal serverUnique{DbError::ValueRefused, ServerStateCode("23505")};
+        const Refusal serverCheck{DbError::ValueRefused, ServerStateCode("23514")};
         QTest::newRow("user name in another letter case")
             << "INSERT INTO 管理用户 VALUES ('Admin', 'x', 'Guest')" << "INSERT INTO 管理用户 VALUES ('ADMIN', 'y', 'Guest')"
-            << SQLITE_CONSTRAINT_UNIQUE;
-        QTest::newRow("empty user password") << "" << "INSERT INTO 管理用户 VALUES ('a', '', 'Guest')"
-                                             << SQLITE_CONSTRAINT_CHECK;
-        QTest::newRow("empty department") << "" << "INSERT INTO 部门管理 VALUES ('')" << SQLITE_CONSTRAINT_CHECK;
-        QTest::newRow("missing job title") << "" << "INSERT INTO 员工职务 VALUES (NULL)" << SQLITE_CONSTRAINT_NOTNULL;
+            << unique << serverUnique;
+        QTest::newRow("empty user password") << "" << "INSERT INTO 管理用户 VALUES ('a', '', 'Guest')" << check
+                                             << serverCheck;
+        QTest::newRow("empty department") << "" << "INSERT INTO 部门管理 VALUES ('')" << check << serverCheck;
+        QTest::newRow("missing job title") << "" << "INSERT INTO 员工职务 VALUES (NULL)"
+                                           << Refusal{DbError::ValueRefused, SQLITE_CONSTRAINT_NOTNULL}
+                                           << Refusal{DbError::ValueRefused, ServerStateCode("23502")};
         QTest::newRow("repeated employee code")
             << "INSERT INTO 员工档案 (员工编号,性别,婚姻状况,所在部门,职称) VALUES ('E1','男','已婚','A','B')"
             << "INSERT INTO 员工档案 (员工编号,性别,婚姻状况,所在部门,职称) VALUES ('E1','女','未婚','A','B')"
-            << SQLITE_CONSTRAINT_UNIQUE;
+            << unique << serverUnique;
         QTest::newRow("employee without sex")
             << "" << "INSERT INTO 员工档案 (员工编号,性别,婚姻状况,所在部门,职称) VALUES ('E1','','已婚','A','B')"
-            << SQLITE_CONSTRAINT_CHECK;
-        QTest::newRow("pay without code") << "" << "INSERT INTO 员工工资 (员工编号, 底薪) VALUES ('', 1)"
-                                          << SQLITE_CONSTRAINT_CHECK;
-        QTest::newRow("text in a numeric column") << "" << "INSERT INTO 员工工资 (员工编号, 底薪) VALUES ('E1', 'abc')"
-                                                  << SQLITE_CONSTRAINT_DATATYPE;
+            << check << serverCheck;
+        QTest::newRow("pay without code") << "" << "INSERT INTO 员工工资 (员工编号, 底薪) VALUES ('', 1)" << check
+                                          << serverCheck;
+        QTest::newRow("text in a numeric column")
+            << "" << "INSERT INTO 员工工资 (员工编号, 底薪) VALUES ('E1', 'abc')"
+            << Refusal{DbError::ValueRefused, SQLITE_CONSTRAINT_DATATYPE}
+            << Refusal{DbError::TypeMismatch, ServerStateCode("22P02")};
     }
     void rulesRefuse()
     {
         QFETCH(QString, setup);
         QFETCH(QString, insert);
-        QFETCH(int, engineCode);
+        QFETCH(Refusal, file);
+        QFETCH(Refusal, server);
+        const Refusal expected = TestDatabase::onServer() ? server : file;
         TestDatabase db;
         if (!setup.isEmpty())
             db.execute(setup);
@@ -86,8 +111,8 @@ private slots:
             db.execute(insert);
             QFAIL("the insert was stored");
         } catch (const DbError &error) {
-            QCOMPARE(error.number(), DbError::ValueRefused);
-            QCOMPARE(error.engineCode(), engineCode);
+            QCOMPARE(error.number(), expected.number);
+            QCOMPARE(error.engineCode(), expected.engineCode);
         }
     }
 

@@ -1,0 +1,337 @@
+#include "ServerRecorder.h"
+
+#include "RawServer.h"
+
+#include <dlfcn.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace {
+
+template <typename Function>
+Function Real(const char *name)
+{
+    void *found = dlsym(RTLD_NEXT, name);
+    if (!found) {
+        std::fprintf(stderr, "ServerRecorder: libpq has no %s\n", name);
+        std::exit(2);
+    }
+    return reinterpret_cast<Function>(found);
+}
+
+using ConnectFunction = PGconn *(*)(const char *);
+using FinishFunction = void (*)(PGconn *);
+using ExecFunction = PGresult *(*)(PGconn *, const char *);
+using PrepareFunction = PGresult *(*)(PGconn *, const char *, const char *, int, const Oid *);
+using ExecPreparedFunction = PGresult *(*)(PGconn *, const char *, int, const char *const *, const int *,
+                                           const int *, int);
+
+ConnectFunction RealConnect() { static const auto f = Real<ConnectFunction>("PQconnectdb"); return f; }
+FinishFunction RealFinish() { static const auto f = Real<FinishFunction>("PQfinish"); return f; }
+ExecFunction RealExec() { static const auto f = Real<ExecFunction>("PQexec"); return f; }
+PrepareFunction RealPrepare() { static const auto f = Real<PrepareFunction>("PQprepare"); return f; }
+ExecPreparedFunction RealExecPrepared()
+{
+    static const auto f = Real<ExecPreparedFunction>("PQexecPrepared");
+    return f;
+}
+
+struct Call {
+    enum Kind { Connect, Finish, Exec, Prepare, ExecPrepared } kind;
+    PGconn *conn;
+    std::string text; // conninfo, SQL, or the prepared statement's name
+    std::string sql;  // of a Prepare
+    std::vector<std::optional<std::string>> values;
+    std::vector<int> formats;
+    double ms = 0; // how long the program waited in it
+};
+
+// A connection of the program, as far as the mirrors need to know it.
+struct ProgramConnection {
+    std::string conninfo;
+    std::map<std::string, std::string> prepared; // name -> SQL
+};
+
+struct Mirror {
+    PGconn *conn = nullptr;
+    std::set<std::string> prepared;
+    ~Mirror() { RealFinish()(conn); }
+};
+
+std::map<PGconn *, ProgramConnection> Program;
+std::map<PGconn *, std::unique_ptr<Mirror>> Mirrors;
+std::vector<Call> Taken;
+bool Taking = false;
+bool Unrecorded = false;
+int Failures = 0;
+std::chrono::steady_clock::duration InCalls{};
+
+// Adds the time of a taken call to InCalls.
+// Adds the time of a taken call to InCalls and to the call taken last.
+template <typename Function>
+auto Timed(bool taken, Function &&function)
+{
+    if (!taken)
+        return function();
+    const auto start = std::chrono::steady_clock::now();
+    auto result = function();
+    const auto spent = std::chrono::steady_clock::now() - start;
+    InCalls += spent;
+    if (!Taken.empty())
+        Taken.back().ms = std::chrono::duration<double, std::milli>(spent).count();
+    return result;
+}
+
+const char DeallocatePrefix[] = "DEALLOCATE ";
+
+// Takes the names of "DEALLOCATE a;DEALLOCATE b;..." out of `prepared`.
+template <typename Names>
+void ForgetDeallocated(const std::string &sql, Names &prepared)
+{
+    const std::string prefix = DeallocatePrefix;
+    for (std::size_t at = 0; sql.compare(at, prefix.size(), prefix) == 0;) {
+        const std::size_t end = std::min(sql.find(';', at), sql.size());
+        prepared.erase(sql.substr(at + prefix.size(), end - at - prefix.size()));
+        at = end + 1;
+        if (at >= sql.size())
+            break;
+    }
+}
+
+std::unique_ptr<Mirror> OpenMirror(const std::string &conninfo)
+{
+    auto mirror = std::make_unique<Mirror>();
+    mirror->conn = RealConnect()(conninfo.c_str());
+    if (PQstatus(mirror->conn) != CONNECTION_OK)
+        FailServer(mirror->conn, "connect a mirror");
+    PQsetClientEncoding(mirror->conn, "UTF8");
+    PQsetNoticeProcessor(mirror->conn, [](void *, const char *) {}, nullptr);
+    // As the program's connections wait for a lock, never for ever.
+    PQclear(RealExec()(mirror->conn, "SET lock_timeout = 5000"));
+    return mirror;
+}
+
+void Settle(PGconn *conn, PGresult *result)
+{
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        if (++Failures <= 3)
+            std::fprintf(stderr, "ServerRecorder: a mirror refused a call: %s", PQerrorMessage(conn));
+    }
+    static volatile unsigned long long sink;
+    sink = sink + TouchResult(result);
+    PQclear(result);
+}
+
+Mirror *MirrorOf(PGconn *conn)
+{
+    const auto found = Mirrors.find(conn);
+    return found == Mirrors.end() ? nullptr : found->second.get();
+}
+
+} // namespace
+
+extern "C" {
+
+PGconn *PQconnectdb(const char *conninfo)
+{
+    const auto start = std::chrono::steady_clock::now();
+    PGconn *conn = RealConnect()(conninfo);
+    const auto spent = std::chrono::steady_clock::now() - start;
+    if (!Unrecorded && conn) {
+        Program[conn] = ProgramConnection{conninfo, {}};
+        if (Taking) {
+            InCalls += spent;
+            Taken.push_back({Call::Connect, conn, conninfo, {}, {}, {}});
+            Taken.back().ms = std::chrono::duration<double, std::milli>(spent).count();
+        }
+    }
+    return conn;
+}
+
+void PQfinish(PGconn *conn)
+{
+    if (Program.erase(conn) && Taking)
+        Taken.push_back({Call::Finish, conn, {}, {}, {}, {}});
+    RealFinish()(conn);
+}
+
+PGresult *PQexec(PGconn *conn, const char *query)
+{
+    const auto program = Program.find(conn);
+    const bool taken = Taking && program != Program.end();
+    if (program != Program.end()) {
+        ForgetDeallocated(query, program->second.prepared);
+        if (Taking)
+            Taken.push_back({Call::Exec, conn, query, {}, {}, {}});
+    }
+    return Timed(taken, [&] { return RealExec()(conn, query); });
+}
+
+PGresult *PQprepare(PGconn *conn, const char *stmtName, const char *query, int nParams, const Oid *paramTypes)
+{
+    const auto program = Program.find(conn);
+    const bool taken = Taking && program != Program.end();
+    if (program != Program.end()) {
+        program->second.prepared[stmtName] = query;
+        if (Taking)
+            Taken.push_back({Call::Prepare, conn, stmtName, query, {}, {}});
+    }
+    return Timed(taken, [&] { return RealPrepare()(conn, stmtName, query, nParams, paramTypes); });
+}
+
+PGresult *PQexecPrepared(PGconn *conn, const char *stmtName, int nParams, const char *const *paramValues,
+                         const int *paramLengths, const int *paramFormats, int resultFormat)
+{
+    const bool taken = Taking && Program.count(conn);
+    if (taken) {
+        Call call{Call::ExecPrepared, conn, stmtName, {}, {}, {}};
+        for (int i = 0; i < nParams; ++i) {
+            const bool binary = paramFormats && paramFormats[i];
+            call.formats.push_back(binary ? 1 : 0);
+            if (!paramValues[i])
+                call.values.emplace_back();
+            else if (binary)
+                call.values.emplace_back(std::string(paramValues[i], std::size_t(paramLengths[i])));
+            else
+                call.values.emplace_back(std::string(paramValues[i]));
+        }
+        Taken.push_back(std::move(call));
+    }
+    return Timed(taken, [&] {
+        return RealExecPrepared()(conn, stmtName, nParams, paramValues, paramLengths, paramFormats, resultFormat);
+    });
+}
+
+} // extern "C"
+
+PGconn *ServerRecorder::ConnectUnrecorded(const std::string &conninfo)
+{
+    Unrecorded = true;
+    PGconn *conn = PQconnectdb(conninfo.c_str());
+    Unrecorded = false;
+    return conn;
+}
+
+void ServerRecorder::Start()
+{
+    Taking = false;
+    Taken.clear();
+    InCalls = {};
+    for (auto mirror = Mirrors.begin(); mirror != Mirrors.end();)
+        mirror = Program.count(mirror->first) ? std::next(mirror) : Mirrors.erase(mirror);
+    for (const auto &[conn, program] : Program) {
+        std::unique_ptr<Mirror> &mirror = Mirrors[conn];
+        if (!mirror)
+            mirror = OpenMirror(program.conninfo);
+        for (const auto &[name, sql] : program.prepared)
+            if (mirror->prepared.insert(name).second)
+                Settle(mirror->conn, RealPrepare()(mirror->conn, name.c_str(), sql.c_str(), 0, nullptr));
+    }
+    Taking = true;
+}
+
+double ServerRecorder::CallMilliseconds()
+{
+    return std::chrono::duration<double, std::milli>(InCalls).count();
+}
+
+void ServerRecorder::Stop()
+{
+    Taking = false;
+}
+
+int ServerRecorder::Calls()
+{
+    int calls = 0;
+    for (const Call &call : Taken)
+        calls += call.kind == Call::Finish ? 0 : 1;
+    return calls;
+}
+
+void ServerRecorder::Replay()
+{
+    const bool taking = Taking;
+    Taking = false;
+    Failures = 0;
+    for (const Call &call : Taken) {
+        if (call.kind == Call::Connect) {
+            Mirrors[call.conn] = OpenMirror(call.text);
+            continue;
+        }
+        if (call.kind == Call::Finish) {
+            Mirrors.erase(call.conn);
+            continue;
+        }
+        Mirror *mirror = MirrorOf(call.conn);
+        if (!mirror) {
+            ++Failures;
+            continue;
+        }
+        switch (call.kind) {
+        case Call::Exec:
+            ForgetDeallocated(call.text, mirror->prepared);
+            Settle(mirror->conn, RealExec()(mirror->conn, call.text.c_str()));
+            break;
+        case Call::Prepare:
+            mirror->prepared.insert(call.text);
+            Settle(mirror->conn, RealPrepare()(mirror->conn, call.text.c_str(), call.sql.c_str(), 0, nullptr));
+            break;
+        case Call::ExecPrepared: {
+            std::vector<const char *> values;
+            std::vector<int> lengths;
+            for (const std::optional<std::string> &value : call.values) {
+                values.push_back(value ? value->data() : nullptr);
+                lengths.push_back(value ? int(value->size()) : 0);
+            }
+            Settle(mirror->conn, RealExecPrepared()(mirror->conn, call.text.c_str(), int(values.size()),
+                                                    values.data(), lengths.data(), call.formats.data(), 0));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    Taking = taking;
+}
+
+std::vector<std::string> ServerRecorder::Describe()
+{
+    std::map<std::string, std::string> statements;
+    for (const auto &[conn, program] : Program)
+        statements.insert(program.prepared.begin(), program.prepared.end());
+    for (const Call &call : Taken)
+        if (call.kind == Call::Prepare)
+            statements[call.text] = call.sql;
+    std::vector<std::string> lines;
+    for (const Call &call : Taken) {
+        char conn[64];
+        std::snprintf(conn, sizeof conn, "%8.3f ms %p ", call.ms, static_cast<void *>(call.conn));
+        switch (call.kind) {
+        case Call::Connect: lines.push_back(conn + std::string("connect")); break;
+        case Call::Finish: lines.push_back(conn + std::string("finish")); break;
+        case Call::Exec: lines.push_back(conn + std::string("exec ") + call.text); break;
+        case Call::Prepare: lines.push_back(conn + std::string("prepare ") + call.text + ": " + call.sql); break;
+        case Call::ExecPrepared: {
+            std::string values;
+            for (const std::optional<std::string> &value : call.values)
+                values += (values.empty() ? "" : ", ") + (value ? *value : std::string("NULL"));
+            lines.push_back(conn + std::string("run ") + call.text + " [" + values + "]: " + statements[call.text]);
+            break;
+        }
+        }
+    }
+    return lines;
+}
+
+int ServerRecorder::ReplayFailures()
+{
+    return Failures;
+}
