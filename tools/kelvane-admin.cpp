@@ -1,28 +1,36 @@
 // The database tool: creates a new, empty book with its first administrator,
-// copies a book while the program may be using it, checks one, and puts a
-// copy back in the book's place.
-//   kelvane-admin create [--database PATH]
-//   kelvane-admin backup [--database PATH] --to FILE
-//   kelvane-admin check [--database PATH]
+// copies a book while the program may be using it, checks one, puts a copy
+// back in the book's place, and moves a book file onto a server. Without
+// --database or --server a command works on the book the program uses (a
+// server book when DateBase/Kelvane.ini names one).
+//   kelvane-admin create [--database PATH | --server CONNINFO]
+//   kelvane-admin backup [--database PATH | --server CONNINFO] --to FILE
+//   kelvane-admin check [--database PATH | --server CONNINFO]
 //   kelvane-admin restore --from FILE [--database PATH]
+//   kelvane-admin copy --from FILE --to-server CONNINFO
 
 #include "platform/BookCopy.h"
 #include "platform/BookFile.h"
 #include "platform/DbError.h"
 #include "platform/Platform.h"
 #include "shell/BookCheck.h"
+#include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
 #include "shell/Passwords.h"
 #include "shell/Schema.h"
+#include "shell/ServerBook.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QTextStream>
 #include <cstdio>
 #include <iostream>
+#include <sqlite3.h>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -31,10 +39,11 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: kelvane-admin create [--database PATH]\n"
-                 "       kelvane-admin backup [--database PATH] --to FILE\n"
-                 "       kelvane-admin check [--database PATH]\n"
-                 "       kelvane-admin restore --from FILE [--database PATH]\n";
+    std::cerr << "usage: kelvane-admin create [--database PATH | --server CONNINFO]\n"
+                 "       kelvane-admin backup [--database PATH | --server CONNINFO] --to FILE\n"
+                 "       kelvane-admin check [--database PATH | --server CONNINFO]\n"
+                 "       kelvane-admin restore --from FILE [--database PATH]\n"
+                 "       kelvane-admin copy --from FILE --to-server CONNINFO\n";
     return 2;
 }
 
@@ -223,6 +232,176 @@ int Restore(const QString &from, const QString &path)
     return 0;
 }
 
+// The reason a server or a book failed, in the operator's words.
+void TellFailure(const DbError &error)
+{
+    std::cerr << "kelvane-admin: " << FailureText(error).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toStdString()
+              << "\n";
+}
+
+bool OpenServer(Connection &server, const QString &conninfo, Connection::Mode mode)
+{
+    try {
+        server.open(BookLocation::Server(conninfo), mode);
+        return true;
+    } catch (const DbError &error) {
+        TellFailure(error);
+        return false;
+    }
+}
+
+// A schema that holds any of the book's tables is never written to: it may
+// be a book in use, or what is left of one.
+bool RefuseBookThere(const Connection &server, const QString &conninfo)
+{
+    const QStringList present = BookTablesPresent(server);
+    if (present.isEmpty())
+        return false;
+    std::cerr << "kelvane-admin: "
+              << QStringLiteral("数据库服务器上的 %1 已经有账套（表：%2），不能在那里再建账套；未作任何改动。")
+                     .arg(conninfo, present.join(QStringLiteral("、")))
+                     .toStdString()
+              << "\n";
+    return true;
+}
+
+void TellCounts(const std::vector<TableRowCount> &counts)
+{
+    for (const TableRowCount &count : counts)
+        std::cout << "  " << count.table.toStdString() << ": " << count.rows << " rows\n";
+}
+
+int CreateOnServer(const QString &conninfo)
+{
+    Connection server;
+    if (!OpenServer(server, conninfo, Connection::Mode::CreateNew))
+        return 1;
+    try {
+        if (RefuseBookThere(server, conninfo))
+            return 1;
+        QString password;
+        if (!ReadPassword(password))
+            return 1;
+        CreateServerBook(server, HashPassWord(password));
+    } catch (const DbError &error) {
+        TellFailure(error);
+        std::cerr << "kelvane-admin: nothing was created\n";
+        return 1;
+    }
+    std::cout << "created the book on the server " << conninfo.toStdString() << "\n";
+    return 0;
+}
+
+// A read-only connection to a book in the log journal mode leaves the log
+// and its index beside the file when it is the last to close. Held open
+// around such a reader, this connection is the last, and removes them as
+// the program does when it closes; it writes nothing to the book.
+class LogTidier {
+public:
+    explicit LogTidier(const QString &path)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    ~LogTidier() { sqlite3_close_v2(db_); }
+    LogTidier(const LogTidier &) = delete;
+    LogTidier &operator=(const LogTidier &) = delete;
+
+private:
+    sqlite3 *db_ = nullptr;
+};
+
+// Moves a book file onto a server schema that holds no book yet.
+int CopyToServer(const QString &from, const QString &conninfo)
+{
+    if (!QFileInfo::exists(from)) {
+        std::cerr << "kelvane-admin: " << qPrintable(from) << " does not exist\n";
+        return 1;
+    }
+    QStringList problems;
+    try {
+        problems = BookFileProblems(from);
+    } catch (const DbError &error) {
+        problems << QStringLiteral("%1 (%2)").arg(error.text()).arg(error.number());
+    }
+    if (!problems.isEmpty()) {
+        TellProblems(from, problems);
+        std::cerr << "kelvane-admin: nothing was copied\n";
+        return 1;
+    }
+    const bool inUse = BookInUse(from);
+    Connection server;
+    if (!OpenServer(server, conninfo, Connection::Mode::CreateNew))
+        return 1;
+    std::vector<TableRowCount> counts;
+    try {
+        if (RefuseBookThere(server, conninfo))
+            return 1;
+        const LogTidier tidier(from);
+        Connection file;
+        file.open(from, Connection::Mode::ReadOnly);
+        counts = CopyBookToServer(file, server);
+    } catch (const DbError &error) {
+        TellFailure(error);
+        std::cerr << "kelvane-admin: nothing was copied; the server is as it was\n";
+        return 1;
+    }
+    TellCounts(counts);
+    std::cout << "copied " << qPrintable(from) << " to the server " << conninfo.toStdString() << "\n";
+    if (inUse)
+        std::cerr << "kelvane-admin: a program had " << qPrintable(from)
+                  << " open; what it saves there from now on is not on the server\n";
+    return 0;
+}
+
+// The start-up check of the tables and columns, and the rows of each table.
+int CheckServer(const QString &conninfo)
+{
+    Connection server;
+    if (!OpenServer(server, conninfo, Connection::Mode::ReadOnly))
+        return 1;
+    try {
+        const QStringList problems = ServerBookProblems(server);
+        if (!problems.isEmpty()) {
+            TellProblems(conninfo, problems);
+            return 1;
+        }
+        TellCounts(CountRows(server, BookTables()));
+    } catch (const DbError &error) {
+        TellFailure(error);
+        return 1;
+    }
+    std::cout << conninfo.toStdString() << ": tables and columns ok\n";
+    return 0;
+}
+
+// A consistent picture of the server book in a new book file, which the
+// file commands (check, restore) and copy take as any other.
+int BackupServer(const QString &conninfo, const QString &to)
+{
+    Connection server;
+    if (!OpenServer(server, conninfo, Connection::Mode::ReadOnly))
+        return 1;
+    std::vector<TableRowCount> counts;
+    try {
+        const QStringList problems = ServerBookProblems(server);
+        if (!problems.isEmpty()) {
+            TellProblems(conninfo, problems);
+            std::cerr << "kelvane-admin: nothing was copied\n";
+            return 1;
+        }
+        counts = BackUpServerBook(server, to);
+    } catch (const DbError &error) {
+        TellFailure(error);
+        std::cerr << "kelvane-admin: nothing was copied; " << qPrintable(to) << " is as it was\n";
+        return 1;
+    }
+    TellCounts(counts);
+    std::cout << "copied the server book " << conninfo.toStdString() << " to " << qPrintable(to)
+              << " (one consistent picture; integrity check: ok)\n";
+    return 0;
+}
+
 // The options after the command, each a name and a value: --database PATH.
 bool ReadOptions(const QStringList &args, const QStringList &names, QMap<QString, QString> &options)
 {
@@ -232,6 +411,21 @@ bool ReadOptions(const QStringList &args, const QStringList &names, QMap<QString
         options[args[i]] = args[i + 1];
     }
     return true;
+}
+
+// The book a command works on: the one named, else the program's own.
+std::optional<BookLocation> BookOf(const QMap<QString, QString> &options)
+{
+    const QString database = QStringLiteral("--database");
+    const QString server = QStringLiteral("--server");
+    if (options.contains(database) && options.contains(server))
+        return std::nullopt;
+    if (options.contains(server))
+        return options[server].trimmed().isEmpty() ? std::nullopt
+                                                   : std::optional(BookLocation::Server(options[server]));
+    if (options.contains(database))
+        return BookLocation::File(options[database]);
+    return ModMain::Book();
 }
 
 } // namespace
@@ -244,17 +438,41 @@ int main(int argc, char *argv[])
         return Usage();
     const QString command = args[0];
     const QString database = QStringLiteral("--database");
+    const QString server = QStringLiteral("--server");
     const QString to = QStringLiteral("--to");
-    QMap<QString, QString> options;
-    if (command == QLatin1String("create") && ReadOptions(args.mid(1), {database}, options))
-        return Create(options.value(database, ModMain::DatabasePath()));
-    if (command == QLatin1String("backup") && ReadOptions(args.mid(1), {database, to}, options) && options.contains(to))
-        return Backup(options.value(database, ModMain::DatabasePath()), options[to]);
     const QString sourceFile = QStringLiteral("--from");
+    const QString toServer = QStringLiteral("--to-server");
+    QMap<QString, QString> options;
+    if (command == QLatin1String("create") && ReadOptions(args.mid(1), {database, server}, options)) {
+        const std::optional<BookLocation> book = BookOf(options);
+        if (book)
+            return book->onServer() ? CreateOnServer(book->server) : Create(book->file);
+    }
+    if (command == QLatin1String("backup") && ReadOptions(args.mid(1), {database, server, to}, options)
+        && options.contains(to)) {
+        const std::optional<BookLocation> book = BookOf(options);
+        if (book)
+            return book->onServer() ? BackupServer(book->server, options[to]) : Backup(book->file, options[to]);
+    }
     if (command == QLatin1String("restore") && ReadOptions(args.mid(1), {database, sourceFile}, options)
-        && options.contains(sourceFile))
-        return Restore(options[sourceFile], options.value(database, ModMain::DatabasePath()));
-    if (command == QLatin1String("check") && ReadOptions(args.mid(1), {database}, options))
-        return Check(options.value(database, ModMain::DatabasePath()));
+        && options.contains(sourceFile)) {
+        const BookLocation book = options.contains(database) ? BookLocation::File(options[database]) : ModMain::Book();
+        if (book.onServer()) {
+            std::cerr << "kelvane-admin: " << qPrintable(ModMain::SettingsPath()) << " names a server book ("
+                      << book.server.toStdString()
+                      << "); restore puts back book files only. To put a backup onto a server, copy it onto a "
+                         "schema that holds no book: kelvane-admin copy --from FILE --to-server CONNINFO\n";
+            return 1;
+        }
+        return Restore(options[sourceFile], book.file);
+    }
+    if (command == QLatin1String("check") && ReadOptions(args.mid(1), {database, server}, options)) {
+        const std::optional<BookLocation> book = BookOf(options);
+        if (book)
+            return book->onServer() ? CheckServer(book->server) : Check(book->file);
+    }
+    if (command == QLatin1String("copy") && ReadOptions(args.mid(1), {sourceFile, toServer}, options)
+        && options.contains(sourceFile) && !options.value(toServer).trimmed().isEmpty())
+        return CopyToServer(options[sourceFile], options[toServer]);
     return Usage();
 }

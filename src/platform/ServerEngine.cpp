@@ -462,12 +462,14 @@ public:
     void beginPicture() override
     {
         endPicture();
-        // Counted before the snapshot is taken: a commit between the two
-        // shows in the picture and moves the count later, never the reverse.
-        readNotes();
         execute(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
         inPicture_ = true;
         Single(QStringLiteral("SELECT 1")); // the first read takes the snapshot
+        // Counted after the snapshot is taken: every note that came had its
+        // commit before the snapshot (the server sends none inside a
+        // transaction); a commit between BEGIN and the snapshot shows in the
+        // picture and moves the count at the next one, never the reverse.
+        readNotes();
     }
 
     void endPicture() override
@@ -480,13 +482,13 @@ public:
 
     qint64 commitsSeen() override
     {
-        readNotes();
+        catchUpNotes();
         return notesSeen_;
     }
 
     EngineTableCounts tableCounts(const QString &table) override
     {
-        readNotes();
+        catchUpNotes();
         EngineTableCounts counts;
         counts.run = run_;
         const auto found = notes_.find(table);
@@ -577,6 +579,18 @@ private:
     {
         const Result result = Checked(conn_, PQexec(conn_, sql.toUtf8().constData()), PGRES_TUPLES_OK);
         return PQntuples(result.result) > 0 ? QString::fromUtf8(PQgetvalue(result.result, 0, 0)) : QString();
+    }
+
+    // Takes in the notes of every commit that ended before this call. Another
+    // connection's commit signals this connection's server process, which
+    // sends the note on its own time; it has surely sent it before it answers
+    // the next request, so outside a transaction (where notes come at all)
+    // an empty request is made first.
+    void catchUpNotes()
+    {
+        if (PQtransactionStatus(conn_) == PQTRANS_IDLE)
+            PQclear(PQexec(conn_, ""));
+        readNotes();
     }
 
     // Takes in the change notes the server sent: one per statement that

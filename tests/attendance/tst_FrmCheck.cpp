@@ -1,6 +1,8 @@
+#include "MessageScript.h"
+#include "StagedFailures.h"
+#include "StoredRows.h"
 #include "TaskWindowDriver.h"
 #include "TaskWindowHandle.h"
-#include "MessageScript.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -139,7 +141,7 @@ void InsertAttendance(TestDatabase &db, const QVariantList &row)
 
 QList<QVariantList> Attendance(TestDatabase &db)
 {
-    return db.rows(QStringLiteral("SELECT * FROM 考勤信息 ORDER BY rowid"));
+    return StoredRows(db, QStringLiteral("考勤信息"));
 }
 
 void FillStarred(const QString &text = QStringLiteral("0"))
@@ -432,15 +434,13 @@ private slots:
     {
         TestDatabase db;
         // An engine failure that is not a refused value, on one remark only.
-        db.execute(QStringLiteral("CREATE TRIGGER broken BEFORE INSERT ON 考勤信息 "
-                                  "WHEN NEW.备注 = 'x' BEGIN SELECT abs(-9223372036854775807 - 1); END"));
+        BreakStores(db, QStringLiteral("考勤信息"), {QStringLiteral("INSERT")}, QStringLiteral("NEW.备注 = 'x'"));
         MessageScript script;
         Open();
         Check.click("CmdAdd");
         FillStarred();
         Check.type("TxtRemark", QStringLiteral("x"));
-        script.expect(FailureText(DbError(1, QStringLiteral("integer overflow"))), QStringLiteral("非法操作"),
-                      MessageIcon::Error);
+        script.expect(FailureText(BrokenStoreError()), QStringLiteral("非法操作"), MessageIcon::Error);
         Check.click("CmdSave");
         VERIFY_MESSAGES(script);
         QCOMPARE(ModMain::Rs().Check.editMode(), Recordset::EditMode::Adding);
@@ -451,7 +451,7 @@ private slots:
         script.expect(Saved, SavedTitle);
         Check.click("CmdSave");
         VERIFY_MESSAGES(script);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(备注) FROM 考勤信息")), QVariant(QStringLiteral("y")));
+        QCOMPARE(db.rows(QStringLiteral("SELECT 备注 FROM 考勤信息")), QList<QVariantList>{{QStringLiteral("y")}});
     }
 
     void yearStoredAsTyped_data()
@@ -550,11 +550,8 @@ private slots:
         QStringList headings;
         for (int column = 0; column < list->columnCount(); ++column)
             headings << list->headerData(column, Qt::Horizontal).toString();
-        QStringList names;
-        for (const QVariantList &column : db.rows(QStringLiteral("PRAGMA table_info(考勤信息)")))
-            names << column[1].toString();
         QCOMPARE(headings.size(), 24);
-        QCOMPARE(headings, names);
+        QCOMPARE(headings, DeclaredColumns(QStringLiteral("考勤信息")));
         QCOMPARE(list->index(1, 0).data().toString(), QStringLiteral("E2"));
         QCOMPARE(list->index(1, 23).data().toString(), QStringLiteral("注E2"));
     }

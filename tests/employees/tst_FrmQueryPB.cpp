@@ -1,5 +1,6 @@
 #include "RecordWindow.h"
 #include "MessageScript.h"
+#include "StagedFailures.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -55,6 +56,32 @@ void Query(const QString &shift)
 {
     ReplaceText(Control("comPb"), shift);
     QTest::mouseClick(Control<QPushButton>("CmdQuery"), Qt::LeftButton);
+}
+
+// Takes 员工档案 out of the book while an open query window reads it. A
+// server renames no table a reader has open, so there the book's schema
+// steps aside for an empty one of its name instead: either way a new read
+// finds no 员工档案 (on a server, the window's open picture neither).
+void HideEmployeeTable(TestDatabase &db)
+{
+    if (!TestDatabase::onServer()) {
+        db.execute(QStringLiteral("ALTER TABLE 员工档案 RENAME TO 改名"));
+        return;
+    }
+    const QString schema = db.scalar(QStringLiteral("SELECT current_schema()")).toString();
+    db.execute(QStringLiteral("ALTER SCHEMA %1 RENAME TO %1_aside").arg(schema));
+    db.execute(QStringLiteral("CREATE SCHEMA %1").arg(schema));
+}
+
+void RestoreEmployeeTable(TestDatabase &db)
+{
+    if (!TestDatabase::onServer()) {
+        db.execute(QStringLiteral("ALTER TABLE 改名 RENAME TO 员工档案"));
+        return;
+    }
+    const QString schema = db.scalar(QStringLiteral("SELECT current_schema()")).toString();
+    db.execute(QStringLiteral("DROP SCHEMA %1").arg(schema));
+    db.execute(QStringLiteral("ALTER SCHEMA %1_aside RENAME TO %1").arg(schema));
 }
 
 const QVariantList Shifts{QStringLiteral("全天"), QStringLiteral("夜班"), QStringLiteral("全天"), QStringLiteral(""),
@@ -162,7 +189,7 @@ private slots:
         TestDatabase db;
         db.execute(QStringLiteral("ALTER TABLE 员工档案 RENAME TO 改名"));
         MessageScript script;
-        script.expect(FailureText(DbError(1, QStringLiteral("no such table: 员工档案"))), QStringLiteral("非法操作"),
+        script.expect(FailureText(MissingTableError(QStringLiteral("员工档案"))), QStringLiteral("非法操作"),
                       MessageIcon::Error);
         QVERIFY(Open());
         VERIFY_MESSAGES(script);
@@ -181,13 +208,15 @@ private slots:
         AddShifts(db, Shifts);
         MessageScript script;
         Open();
-        db.execute(QStringLiteral("ALTER TABLE 员工档案 RENAME TO 改名"));
-        script.expect(FailureText(DbError(1, QStringLiteral("no such table: 员工档案"))), QStringLiteral("非法操作"),
+        QCOMPARE(GridCodes(), QStringList({"E1", "E3"})); // the result the operator has seen
+        HideEmployeeTable(db);
+        script.expect(FailureText(MissingTableError(QStringLiteral("员工档案"))), QStringLiteral("非法操作"),
                       MessageIcon::Error);
         Query(QStringLiteral("夜班"));
         VERIFY_MESSAGES(script);
         QCOMPARE(GridCodes(), QStringList({"E1", "E3"}));
         QCOMPARE(Control<QComboBox>("comPb")->currentText(), QStringLiteral("夜班"));
+        RestoreEmployeeTable(db);
     }
 
     void returnCloses()

@@ -1,5 +1,6 @@
 #include "RecordWindow.h"
 #include "MessageScript.h"
+#include "StagedFailures.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -118,7 +119,7 @@ QVariantList EnterEveryField()
 
 QVariantList StoredRow(TestDatabase &db, const QString &code)
 {
-    const QList<QVariantList> rows = db.rows(QStringLiteral("SELECT * FROM 员工档案 WHERE 员工编号 = ?"), {code});
+    const QList<QVariantList> rows = StoredRows(db, QStringLiteral("员工档案"), QStringLiteral("WHERE 员工编号 = ?"), {code});
     return rows.isEmpty() ? QVariantList() : rows.first();
 }
 
@@ -396,11 +397,8 @@ private slots:
         QStringList headings;
         for (int column = 0; column < list->columnCount(); ++column)
             headings << list->headerData(column, Qt::Horizontal).toString();
-        QStringList names;
-        for (const QVariantList &column : db.rows(QStringLiteral("PRAGMA table_info(员工档案)")))
-            names << column[1].toString();
         QCOMPARE(headings.size(), 27);
-        QCOMPARE(headings, names);
+        QCOMPARE(headings, DeclaredColumns(QStringLiteral("员工档案")));
     }
 
     void otherSaveFailureClosesTheWindow_data()
@@ -414,8 +412,7 @@ private slots:
         QFETCH(bool, addition);
         TestDatabase db;
         AddEmployees(db, 2);
-        db.execute(QStringLiteral("CREATE TRIGGER broken BEFORE %1 ON 员工档案 BEGIN INSERT INTO missing VALUES (1); END")
-                       .arg(addition ? QStringLiteral("INSERT") : QStringLiteral("UPDATE")));
+        BreakStores(db, QStringLiteral("员工档案"), {addition ? QStringLiteral("INSERT") : QStringLiteral("UPDATE")});
         const QList<QVariantList> before = Employees(db);
         MessageScript script;
         Open();
@@ -426,8 +423,7 @@ private slots:
             Click("CmdEdit");
             Type("TxtName", QStringLiteral("改名"));
         }
-        script.expect(FailureText(DbError(1, QStringLiteral("no such table: main.missing"))),
-                      QStringLiteral("非法操作"), MessageIcon::Error);
+        script.expect(FailureText(BrokenStoreError()), QStringLiteral("非法操作"), MessageIcon::Error);
         Click("CmdSave");
         VERIFY_MESSAGES(script);
         QVERIFY(!Window());

@@ -17,6 +17,7 @@ private slots:
     void damagedTableToldAsDamage()
     {
         TestDatabase db;
+        SKIP_ON_SERVER(); // the damage is written into the book file's pages
         AddEmployees(db, 3);
         const qint64 page = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '员工档案'")).toLongLong();
         const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();

@@ -14,22 +14,26 @@ private slots:
     {
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("学历 longer than its box (11 of 10)") << 5 << "本科研究生博士后学者甲";
-        QTest::newRow("电话号码 longer than its box (18 of 12)") << 10 << "010-12345678-12345";
-        QTest::newRow("家庭地址 longer than its box (250 of 200)") << 13 << QString(250, QChar(u'路'));
-        QTest::newRow("原来工作单位 longer than its box (60 of 40)") << 22 << QString(60, QChar(u'厂'));
-        QTest::newRow("a date with a time of day") << 4 << "1990-01-01 08:30:00";
-        QTest::newRow("a date without leading zeros") << 14 << "2001-2-3";
-        QTest::newRow("a text that is no date") << 23 << "garbage";
-        QTest::newRow("CR LF in a memo") << 24 << "第一行\r\n第二行\r\n";
-        QTest::newRow("a lone CR in a memo") << 25 << "上\r下";
-        QTest::newRow("an emoji beyond the basic plane") << 1 << "张😀";
+        QTest::addColumn<bool>("textInADateColumn"); // which a server book's date column refuses
+        QTest::newRow("学历 longer than its box (11 of 10)") << 5 << "本科研究生博士后学者甲" << false;
+        QTest::newRow("电话号码 longer than its box (18 of 12)") << 10 << "010-12345678-12345" << false;
+        QTest::newRow("家庭地址 longer than its box (250 of 200)") << 13 << QString(250, QChar(u'路')) << false;
+        QTest::newRow("原来工作单位 longer than its box (60 of 40)") << 22 << QString(60, QChar(u'厂')) << false;
+        QTest::newRow("a date with a time of day") << 4 << "1990-01-01 08:30:00" << true;
+        QTest::newRow("a date without leading zeros") << 14 << "2001-2-3" << true;
+        QTest::newRow("a text that is no date") << 23 << "garbage" << true;
+        QTest::newRow("CR LF in a memo") << 24 << "第一行\r\n第二行\r\n" << false;
+        QTest::newRow("a lone CR in a memo") << 25 << "上\r下" << false;
+        QTest::newRow("an emoji beyond the basic plane") << 1 << "张😀" << false;
     }
     void unchangedSaveRewritesNothing()
     {
         QFETCH(int, column);
         QFETCH(QString, stored);
+        QFETCH(bool, textInADateColumn);
         TestDatabase db;
+        if (textInADateColumn && TestDatabase::onServer())
+            QSKIP("a date column of a server book holds dates only");
         AddEmployees(db, 0);
         QVariantList row = EmployeeRow(QStringLiteral("E1"));
         row[column] = stored;
@@ -43,9 +47,11 @@ private slots:
         Click("CmdSave");
         VERIFY_MESSAGES(script);
         QCOMPARE(Employees(db), before);
-        const QString name = db.scalar(QStringLiteral("SELECT name FROM pragma_table_info('员工档案') WHERE cid = ?"),
-                                       {column})
-                                 .toString();
+        QCOMPARE(before.first().at(column), QVariant(stored));
+        if (TestDatabase::onServer())
+            return; // a server's columns hold their declared type only
+        // A file's columns take any type: the value must stay a text, byte for byte.
+        const QString name = DeclaredColumns(QStringLiteral("员工档案")).at(column);
         const QList<QVariantList> bytes = db.rows(
             QStringLiteral("SELECT hex(CAST(\"%1\" AS BLOB)), typeof(\"%1\") FROM 员工档案 ORDER BY rowid").arg(name));
         QCOMPARE(bytes.first().at(0).toString(), QString::fromLatin1(stored.toUtf8().toHex().toUpper()));
@@ -61,6 +67,9 @@ private slots:
         row[4] = QStringLiteral("1990-01-01 08:30:00");
         row[13] = QString(250, QChar(u'路'));
         InsertEmployee(db, row);
+        if (TestDatabase::onServer())
+            row[4] = QStringLiteral("1990-01-01"); // a server's date column keeps the day only
+        QCOMPARE(Employees(db).first(), row);
         MessageScript script;
         Open();
         QCOMPARE(Shown("TxtAddress"), row[13].toString()); // shown whole

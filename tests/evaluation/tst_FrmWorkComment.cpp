@@ -1,4 +1,6 @@
 #include "MessageScript.h"
+#include "StagedFailures.h"
+#include "StoredRows.h"
 #include "TaskWindowDriver.h"
 #include "TaskWindowHandle.h"
 #include "TestDatabase.h"
@@ -77,7 +79,7 @@ void InsertEvaluation(TestDatabase &db, const QVariantList &row)
 
 QList<QVariantList> Evaluations(TestDatabase &db)
 {
-    return db.rows(QStringLiteral("SELECT * FROM 员工评价 ORDER BY rowid"));
+    return StoredRows(db, QStringLiteral("员工评价"));
 }
 
 QStringList FieldNames(bool readOnly)
@@ -253,15 +255,13 @@ private slots:
     {
         TestDatabase db;
         // An engine failure on one remark only.
-        db.execute(QStringLiteral("CREATE TRIGGER broken BEFORE INSERT ON 员工评价 "
-                                  "WHEN NEW.其它备注 = 'x' BEGIN SELECT abs(-9223372036854775807 - 1); END"));
+        BreakStores(db, QStringLiteral("员工评价"), {QStringLiteral("INSERT")}, QStringLiteral("NEW.其它备注 = 'x'"));
         MessageScript script;
         Open();
         Comment.click("CmdAdd");
         Comment.type("CmbCode", QStringLiteral("E1"));
         Comment.type("TxtBeiZhu", QStringLiteral("x"));
-        script.expect(FailureText(DbError(1, QStringLiteral("integer overflow"))), QStringLiteral("非法操作"),
-                      MessageIcon::Error);
+        script.expect(FailureText(BrokenStoreError()), QStringLiteral("非法操作"), MessageIcon::Error);
         Comment.click("CmdSave");
         VERIFY_MESSAGES(script);
         QVERIFY(EditingIn(Window));
@@ -272,7 +272,7 @@ private slots:
         script.expect(Saved, SavedTitle);
         Comment.click("CmdSave");
         VERIFY_MESSAGES(script);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) || 其它备注 FROM 员工评价")), QVariant(QStringLiteral("1y")));
+        QCOMPARE(db.rows(QStringLiteral("SELECT 其它备注 FROM 员工评价")), QList<QVariantList>{{QStringLiteral("y")}});
     }
 
     void everyOpeningStartsAtTheFirstRow()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StagedFailures.h"
+#include "StoredRows.h"
 #include "TestDatabase.h"
 
 #include <QVariantList>
@@ -32,22 +34,18 @@ inline void AddLeaves(TestDatabase &db, int count)
 
 inline QList<QVariantList> LeaveRows(TestDatabase &db)
 {
-    return db.rows(QStringLiteral("SELECT * FROM 请假信息 ORDER BY rowid"));
+    return StoredRows(db, QStringLiteral("请假信息"));
 }
 
 // Makes every store of a leave row fail with an engine error that is no refusal.
 inline void BreakLeaveStores(TestDatabase &db)
 {
-    db.execute(QStringLiteral("CREATE TRIGGER broken_insert BEFORE INSERT ON 请假信息 "
-                              "BEGIN INSERT INTO nowhere VALUES (1); END"));
-    db.execute(QStringLiteral("CREATE TRIGGER broken_update BEFORE UPDATE ON 请假信息 "
-                              "BEGIN INSERT INTO nowhere VALUES (1); END"));
+    BreakStores(db, QStringLiteral("请假信息"), {QStringLiteral("INSERT"), QStringLiteral("UPDATE")});
 }
 
 inline void RepairLeaveStores(TestDatabase &db)
 {
-    db.execute(QStringLiteral("DROP TRIGGER broken_insert"));
-    db.execute(QStringLiteral("DROP TRIGGER broken_update"));
+    RepairStores(db, QStringLiteral("请假信息"), {QStringLiteral("INSERT"), QStringLiteral("UPDATE")});
 }
 
 } // namespace LeaveFixtures

@@ -20,7 +20,7 @@ bool Editing()
 
 QVariantList StoredRow(TestDatabase &db, int rowid)
 {
-    return db.rows(QStringLiteral("SELECT * FROM 请假信息 WHERE rowid = ?"), {rowid}).value(0);
+    return StoredRows(db, QStringLiteral("请假信息"), QStringLiteral("WHERE rowid = ?"), {rowid}).value(0);
 }
 
 void Save(MessageScript &script)
@@ -243,7 +243,7 @@ private slots:
         Modify.open();
         Modify.click("cmdOK");
         Modify.type("TxtRemark", QStringLiteral("改"));
-        script.expect(FailureText(DbError(1, QStringLiteral("no such table: main.nowhere"))),
+        script.expect(FailureText(BrokenStoreError()),
                       QStringLiteral("非法操作"), MessageIcon::Error);
         Modify.click("CmdSave");
         VERIFY_MESSAGES(script);

@@ -256,7 +256,7 @@ private slots:
         MessageScript script;
         Leave.open();
         EnterLeave(QStringLiteral("E1"), QDate(2005, 3, 1), QDate(2005, 3, 4), QStringLiteral("探亲"));
-        script.expect(FailureText(DbError(1, QStringLiteral("no such table: main.nowhere"))),
+        script.expect(FailureText(BrokenStoreError()),
                       QStringLiteral("非法操作"), MessageIcon::Error);
         Leave.click("cmdOK");
         VERIFY_MESSAGES(script);

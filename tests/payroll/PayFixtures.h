@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StagedFailures.h"
+#include "StoredRows.h"
 #include "TestDatabase.h"
 
 #include <QStringList>
@@ -48,22 +50,18 @@ inline void InsertPay(TestDatabase &db, const QString &code, const QStringList &
 
 inline QList<QVariantList> PayRows(TestDatabase &db)
 {
-    return db.rows(QStringLiteral("SELECT * FROM 员工工资 ORDER BY rowid"));
+    return StoredRows(db, QStringLiteral("员工工资"));
 }
 
 // Makes every store of a pay row fail with an engine error that is no refusal.
 inline void BreakPayStores(TestDatabase &db)
 {
-    db.execute(QStringLiteral("CREATE TRIGGER broken_insert BEFORE INSERT ON 员工工资 "
-                              "BEGIN INSERT INTO nowhere VALUES (1); END"));
-    db.execute(QStringLiteral("CREATE TRIGGER broken_update BEFORE UPDATE ON 员工工资 "
-                              "BEGIN INSERT INTO nowhere VALUES (1); END"));
+    BreakStores(db, QStringLiteral("员工工资"), {QStringLiteral("INSERT"), QStringLiteral("UPDATE")});
 }
 
 inline void RepairPayStores(TestDatabase &db)
 {
-    db.execute(QStringLiteral("DROP TRIGGER broken_insert"));
-    db.execute(QStringLiteral("DROP TRIGGER broken_update"));
+    RepairStores(db, QStringLiteral("员工工资"), {QStringLiteral("INSERT"), QStringLiteral("UPDATE")});
 }
 
 } // namespace PayFixtures

@@ -38,7 +38,7 @@ void AddThreePayRows(TestDatabase &db)
 
 QVariantList StoredRow(TestDatabase &db, int rowid)
 {
-    return db.rows(QStringLiteral("SELECT * FROM 员工工资 WHERE rowid = ?"), {rowid}).value(0);
+    return StoredRows(db, QStringLiteral("员工工资"), QStringLiteral("WHERE rowid = ?"), {rowid}).value(0);
 }
 
 } // namespace
@@ -199,7 +199,7 @@ private slots:
         ModPay.open();
         ModPay.click("CmdEdit");
         ModPay.type("TxtPay", QStringLiteral("3100"));
-        script.expect(FailureText(DbError(1, QStringLiteral("no such table: main.nowhere"))),
+        script.expect(FailureText(BrokenStoreError()),
                       QStringLiteral("非法操作"), MessageIcon::Error);
         ModPay.click("CmdSave");
         VERIFY_MESSAGES(script);

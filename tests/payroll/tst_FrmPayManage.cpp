@@ -337,7 +337,7 @@ private slots:
         MessageScript script;
         Pay.open();
         EnterPayOfE1(Items5200);
-        script.expect(FailureText(DbError(1, QStringLiteral("no such table: main.nowhere"))),
+        script.expect(FailureText(BrokenStoreError()),
                       QStringLiteral("非法操作"), MessageIcon::Error);
         Pay.click("CmdOK");
         VERIFY_MESSAGES(script);

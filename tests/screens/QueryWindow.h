@@ -8,6 +8,8 @@
 #include "Typing.h"
 #include "Windows.h"
 
+#include "platform/Connection.h"
+#include "platform/SqlIdentifier.h"
 #include "screens/DisplayText.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
@@ -233,8 +235,12 @@ inline QStringList Headings()
 
 inline QStringList StoredRow(TestDatabase &db, const Design &design, const QString &code)
 {
-    const QList<QVariantList> rows =
-        db.rows(QStringLiteral("SELECT * FROM %1 WHERE 员工编号 = ?").arg(QString::fromUtf8(design.table)), {code});
+    const QString table = QString::fromUtf8(design.table);
+    QStringList columns;
+    for (const QString &name : ModMain::DBConn().columnNames(table))
+        columns << Quote(name);
+    const QList<QVariantList> rows = db.rows(
+        QStringLiteral("SELECT %1 FROM %2 WHERE 员工编号 = ?").arg(columns.join(u','), Quote(table)), {code});
     QStringList values;
     for (const QVariant &value : rows.value(0))
         values << DisplayText(value);

@@ -5,10 +5,13 @@
 
 #include "platform/DbError.h"
 #include "platform/Platform.h"
+#include "platform/ServerSql.h"
 #include "shell/FailureMessage.h"
 #include "platform/Recordset.h"
 
 #include <QTimer>
+
+Q_DECLARE_METATYPE(DbError)
 
 using namespace RecordWindow;
 
@@ -38,6 +41,29 @@ void VerifyBrowsing()
 QTableView *Grid()
 {
     return Control<QTableView>("VSDateRecord");
+}
+
+// A read of a table dropped since it was opened fails in the engine's words;
+// opening a table that is not there, in the database layer's own.
+DbError TableGone(const QString &table)
+{
+    if (TestDatabase::onServer())
+        return DbError(ServerStateCode("42P01"), QStringLiteral("relation \"%1\" does not exist").arg(table),
+                       ServerStateCode("42P01"));
+    return DbError(1, QStringLiteral("no such table: %1").arg(table));
+}
+
+// The statements that make the engine refuse every deletion of an employee
+// with the text given, as a refused value.
+QStringList RefuseDeletes(const QString &text)
+{
+    if (TestDatabase::onServer())
+        return {QStringLiteral("CREATE FUNCTION kept() RETURNS trigger LANGUAGE plpgsql AS "
+                               "'BEGIN RAISE EXCEPTION ''%1'' USING ERRCODE = ''integrity_constraint_violation''; END'")
+                    .arg(text),
+                QStringLiteral("CREATE TRIGGER kept BEFORE DELETE ON 员工档案 FOR EACH ROW EXECUTE FUNCTION kept()")};
+    return {QStringLiteral("CREATE TRIGGER kept BEFORE DELETE ON 员工档案 BEGIN SELECT RAISE(ABORT, '%1'); END")
+                .arg(text)};
 }
 
 } // namespace
@@ -447,36 +473,37 @@ private slots:
 
     void engineFailuresReported_data()
     {
-        QTest::addColumn<QString>("sabotage"); // SQL run once the window shows E1
+        QTest::addColumn<QStringList>("sabotage"); // SQL run once the window shows E1
         QTest::addColumn<QString>("button");
-        QTest::addColumn<int>("number");
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<DbError>("failure");
         QTest::addColumn<bool>("stillEditing");
+        const QStringList dropEmployees{QStringLiteral("DROP TABLE 员工档案")};
         QTest::newRow("move after the table is gone")
-            << "DROP TABLE 员工档案" << "CmdMove" << 1 << "no such table: 员工档案" << false;
+            << dropEmployees << "CmdMove" << TableGone(QStringLiteral("员工档案")) << false;
         QTest::newRow("delete refused by the engine")
-            << "CREATE TRIGGER kept BEFORE DELETE ON 员工档案 BEGIN SELECT RAISE(ABORT, '不许删除'); END"
-            << "CmdDel" << DbError::ValueRefused << "不许删除" << false;
+            << RefuseDeletes(QStringLiteral("不许删除")) << "CmdDel"
+            << DbError(DbError::ValueRefused, QStringLiteral("不许删除")) << false;
         QTest::newRow("refresh of a table that is gone")
-            << "DROP TABLE 员工档案" << "CmdRefresh" << 1 << "no such table: 员工档案" << false;
+            << dropEmployees << "CmdRefresh" << TableGone(QStringLiteral("员工档案")) << false;
         QTest::newRow("add without the department list")
-            << "DROP TABLE 部门管理" << "CmdAdd" << 1 << "no such table: 部门管理" << true;
+            << QStringList{QStringLiteral("DROP TABLE 部门管理")} << "CmdAdd"
+            << DbError(1, QStringLiteral("no such table: 部门管理")) << true;
     }
     void engineFailuresReported()
     {
-        QFETCH(QString, sabotage);
+        QFETCH(QStringList, sabotage);
         QFETCH(QString, button);
-        QFETCH(int, number);
-        QFETCH(QString, text);
+        QFETCH(DbError, failure);
         QFETCH(bool, stillEditing);
         TestDatabase db;
         AddEmployees(db, 3);
         MessageScript script;
         Open();
-        db.execute(sabotage);
+        for (const QString &statement : sabotage)
+            db.execute(statement);
         if (button == u"CmdDel")
             script.question(QStringLiteral("确定要删除吗？"), QStringLiteral("删除信息"), MessageAnswer::Yes);
-        script.expect(FailureText(DbError(number, text)), QStringLiteral("非法操作"), MessageIcon::Error);
+        script.expect(FailureText(failure), QStringLiteral("非法操作"), MessageIcon::Error);
         Control<QPushButton>(button.toLatin1().constData())->click();
         VERIFY_MESSAGES(script);
         QVERIFY(!db.programEnded());

@@ -7,6 +7,7 @@
 
 #include "platform/DbError.h"
 #include "platform/Platform.h"
+#include "platform/ServerSql.h"
 #include "screens/Fields.h"
 #include "screens/MaintenanceScreen.h"
 #include "shell/FailureMessage.h"
@@ -147,11 +148,31 @@ void AddTitles(TestDatabase &db, const QStringList &titles)
 // A failure that no window singles out: the change reaches a table that is not there.
 void SabotageChanges(TestDatabase &db)
 {
-    db.execute(QStringLiteral("CREATE TRIGGER sabotage BEFORE UPDATE ON 员工职务 BEGIN "
-                              "INSERT INTO missing VALUES (1); END"));
+    if (TestDatabase::onServer()) {
+        db.execute(QStringLiteral("CREATE FUNCTION sabotage() RETURNS trigger LANGUAGE plpgsql AS "
+                                  "'BEGIN INSERT INTO missing VALUES (1); RETURN NEW; END'"));
+        db.execute(QStringLiteral("CREATE TRIGGER sabotage BEFORE UPDATE ON 员工职务 FOR EACH ROW "
+                                  "EXECUTE FUNCTION sabotage()"));
+    } else {
+        db.execute(QStringLiteral("CREATE TRIGGER sabotage BEFORE UPDATE ON 员工职务 BEGIN "
+                                  "INSERT INTO missing VALUES (1); END"));
+    }
 }
 
-const DbError Sabotaged(1, QStringLiteral("no such table: main.missing"));
+void EndSabotage(TestDatabase &db)
+{
+    db.execute(TestDatabase::onServer() ? QStringLiteral("DROP TRIGGER sabotage ON 员工职务")
+                                        : QStringLiteral("DROP TRIGGER sabotage"));
+}
+
+// The sabotaged change's failure, in the engine's own number and words.
+DbError Sabotaged()
+{
+    if (TestDatabase::onServer())
+        return DbError(ServerStateCode("42P01"), QStringLiteral("relation \"missing\" does not exist"),
+                       ServerStateCode("42P01"));
+    return DbError(1, QStringLiteral("no such table: main.missing"));
+}
 const DbError Busy(5, QStringLiteral("database is locked"));
 
 } // namespace
@@ -290,7 +311,7 @@ private slots:
         SabotageChanges(db);
         Click("CmdEdit");
         Enter(QStringLiteral("A2"));
-        script.expect(FailureText(Sabotaged), QStringLiteral("非法操作"), MessageIcon::Error);
+        script.expect(FailureText(Sabotaged()), QStringLiteral("非法操作"), MessageIcon::Error);
         Click("CmdSave");
         VERIFY_MESSAGES(script);
         QCOMPARE(Stored(db), QStringList({"A", "B"}));
@@ -302,7 +323,7 @@ private slots:
         QVERIFY(Editing());
         QCOMPARE(Shown(), QStringLiteral("A2"));
 
-        db.execute(QStringLiteral("DROP TRIGGER sabotage"));
+        EndSabotage(db);
         script.expect(QStringLiteral("数据已被保存"), QStringLiteral("保存成功"));
         Click("CmdSave");
         VERIFY_MESSAGES(script);

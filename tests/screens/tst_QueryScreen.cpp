@@ -2,7 +2,9 @@
 #include "QueryWindow.h"
 #include "TestRegistry.h"
 
+#include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "platform/ServerSql.h"
 #include "shell/FailureMessage.h"
 
 using namespace QueryWindow;
@@ -87,6 +89,28 @@ QStringList PickerItems()
     for (int i = 0; i < picker->count(); ++i)
         items << picker->itemText(i);
     return items;
+}
+
+struct TableOutOfReach {
+    DbError failure; // what a new query of the table fails with
+    QString undo;    // the SQL that brings the table back
+};
+
+// Makes the table unreachable for a new query. On a file book the table is
+// renamed. On a server a grid's picture holds the table's share lock, which
+// a rename waits for, so the book's schema is renamed instead: a connection
+// made afterwards finds no book to look in.
+TableOutOfReach PutOutOfReach(TestDatabase &db, const QString &table)
+{
+    if (!TestDatabase::onServer()) {
+        db.execute(QStringLiteral("ALTER TABLE %1 RENAME TO 改名").arg(table));
+        return {DbError(1, QStringLiteral("no such table: %1").arg(table)),
+                QStringLiteral("ALTER TABLE 改名 RENAME TO %1").arg(table)};
+    }
+    const QString schema = db.scalar(QStringLiteral("SELECT current_schema()")).toString();
+    db.execute(QStringLiteral("ALTER SCHEMA %1 RENAME TO %1_moved").arg(schema));
+    return {DbError(ServerStateCode("3F000"), QStringLiteral("no schema has been selected"), ServerStateCode("3F000")),
+            QStringLiteral("ALTER SCHEMA %1_moved RENAME TO %1").arg(schema)};
 }
 
 QStringList AllCodes()
@@ -218,10 +242,7 @@ private slots:
         Tick("ChkCode");
         EnterCode(QStringLiteral("E2"));
         Click("CmdQuery");
-        QStringList names;
-        for (const QVariantList &column :
-             db.rows(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {QString::fromUtf8(design.table)}))
-            names << column.value(0).toString();
+        const QStringList names = ModMain::DBConn().columnNames(QString::fromUtf8(design.table));
         QCOMPARE(names.size(), design.columns);
         QCOMPARE(Headings(), names);
         QCOMPARE(GridRow(0), StoredRow(db, design, QStringLiteral("E2")));
@@ -382,9 +403,8 @@ private slots:
         EnterCode(QStringLiteral("E2"));
         Tick("ChkCode");
         const QString table = QString::fromUtf8(design.table);
-        db.execute(QStringLiteral("ALTER TABLE %1 RENAME TO 改名").arg(table));
-        script.expect(FailureText(DbError(1, QStringLiteral("no such table: %1").arg(table))), QStringLiteral("非法操作"),
-                      MessageIcon::Error);
+        const TableOutOfReach outOfReach = PutOutOfReach(db, table);
+        script.expect(FailureText(outOfReach.failure), QStringLiteral("非法操作"), MessageIcon::Error);
         Click("CmdQuery");
         VERIFY_MESSAGES(script);
         QVERIFY(Window());
@@ -393,7 +413,7 @@ private slots:
         const char *codeInput = Current->picker ? "CmbCode" : "TxtCode";
         QCOMPARE(FieldText(codeInput), QStringLiteral("E2"));
 
-        db.execute(QStringLiteral("ALTER TABLE 改名 RENAME TO %1").arg(table));
+        db.execute(outOfReach.undo);
         Click("CmdQuery");
         QCOMPARE(GridCodes(), QStringList{"E2"});
     }

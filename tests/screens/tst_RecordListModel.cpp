@@ -5,6 +5,7 @@
 
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
+#include "platform/Statement.h"
 #include "screens/BoundListModel.h"
 #include "screens/Fields.h"
 #include "screens/GridSource.h"
@@ -26,7 +27,7 @@ const QString DepartmentName = QStringLiteral("部门名称");
 void AddDepartments(TestDatabase &db, int count)
 {
     db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
-                              "INSERT INTO 部门管理 SELECT printf('D%04d', i) FROM n"),
+                              "INSERT INTO 部门管理 SELECT 'D' || substr('000' || i, length('000' || i) - 3) FROM n"),
                {count});
 }
 
@@ -142,6 +143,24 @@ private slots:
         QCOMPARE(Cell(model, 1), QStringLiteral("改D0001"));
         QCOMPARE(Cell(model, 300), QStringLiteral("D0301"));
         QCOMPARE(Cell(model, 598), QStringLiteral("改D0599"));
+    }
+
+    // Another connection's commit shows at the very next refresh, however
+    // soon after the commit it comes.
+    void refreshShowsEachCommitOfAnotherConnection()
+    {
+        TestDatabase db;
+        RecordListModel model;
+        model.show(GridSource::Table(ModMain::DBConn(), Departments));
+        Connection other;
+        other.open(db.book());
+        for (int added = 1; added <= 30; ++added) {
+            Statement insert(other, QStringLiteral("INSERT INTO 部门管理 VALUES (?)"));
+            insert.bind(1, QStringLiteral("D%1").arg(added));
+            insert.execute();
+            QVERIFY(model.refreshIfChanged());
+            QCOMPARE(model.rowCount(), added);
+        }
     }
 
     void rowsRightAtAnyPlace_data()
@@ -324,7 +343,9 @@ private slots:
         QTest::newRow("a name changed") << "UPDATE 部门管理 SET 部门名称 = '改' WHERE rowid = 5" << 2 << 300;
         QTest::newRow("a department added") << "INSERT INTO 部门管理 VALUES ('新')" << 2 << 301;
         QTest::newRow("a department deleted") << "DELETE FROM 部门管理 WHERE rowid = 5" << 2 << 299;
-        QTest::newRow("a change rolled back") << "rollback" << 2 << 300; // told as a change: read once more
+        // The file engine tells a rolled-back change as one (read once more);
+        // the server tells committed changes only.
+        QTest::newRow("a change rolled back") << "rollback" << (TestDatabase::onServer() ? 1 : 2) << 300;
         QTest::newRow("changed by another connection") << "elsewhere" << 2 << 301;
     }
     void pickerReadsAgainOnlyWhenItsTableChanged()
@@ -367,8 +388,10 @@ private slots:
                                           << QStringList{"人事部", "财务部", "新部门"} << "职员";
         QTest::newRow("title renamed") << "UPDATE 员工职务 SET 员工职务 = '主管' WHERE 员工职务 = '职员'" << 1 << 2
                                        << QStringList{"人事部", "财务部"} << "主管";
-        // Another connection's commit may have changed any table.
-        QTest::newRow("department deleted elsewhere") << "elsewhere" << 2 << 2 << QStringList{"财务部"} << "职员";
+        // On the file engine another connection's commit may have changed any
+        // table; the server names the tables it changed.
+        QTest::newRow("department deleted elsewhere")
+            << "elsewhere" << 2 << (TestDatabase::onServer() ? 1 : 2) << QStringList{"财务部"} << "职员";
     }
     void addOffersTheListsUpToDate()
     {

@@ -3,6 +3,7 @@
 // The employee window driven as an operator drives it: opened from the
 // main window's 员工信息 command, buttons clicked, entries typed.
 
+#include "StoredRows.h"
 #include "TaskWindowDriver.h"
 #include "TestDatabase.h"
 #include "Typing.h"
@@ -124,7 +125,7 @@ inline void AddEmployees(TestDatabase &db, int count)
 
 inline QList<QVariantList> Employees(TestDatabase &db)
 {
-    return db.rows(QStringLiteral("SELECT * FROM 员工档案 ORDER BY rowid"));
+    return StoredRows(db, QStringLiteral("员工档案"));
 }
 
 inline int EmployeeCount(TestDatabase &db)

@@ -1,0 +1,92 @@
+#include "shell/ServerBook.h"
+
+#include "platform/BookCopy.h"
+#include "platform/Connection.h"
+#include "platform/DbError.h"
+#include "platform/SqlIdentifier.h"
+#include "platform/Statement.h"
+#include "shell/Schema.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// A new file of its own beside `to`, with the permissions new files get
+// here, removed at the end whatever happened.
+class PartFile {
+public:
+    explicit PartFile(const QString &to)
+        : path_(QFileInfo(to).absoluteFilePath()
+                + QStringLiteral(".server-%1").arg(QCoreApplication::applicationPid()))
+    {
+        QFile file(path_);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw DbError(DbError::NotAllowed, QStringLiteral("无法写入 %1：%2").arg(path_, file.errorString()));
+    }
+    ~PartFile()
+    {
+        for (const QString &side : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                    QStringLiteral("-journal")})
+            QFile::remove(path_ + side);
+    }
+    PartFile(const PartFile &) = delete;
+    PartFile &operator=(const PartFile &) = delete;
+    const QString &path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+} // namespace
+
+QStringList BookTablesPresent(const Connection &book)
+{
+    const QStringList found = book.tableNames();
+    QStringList present;
+    for (const TableSpec &table : BookTables())
+        if (found.contains(table.name))
+            present << table.name;
+    return present;
+}
+
+void CreateServerBook(Connection &server, const QString &storedPassword)
+{
+    WriteTransaction transaction(server);
+    server.createTables(BookTables());
+    Statement insert(server, QStringLiteral("INSERT INTO 管理用户 (用户名称, 用户口令, 用户权限) VALUES (?, ?, ?)"));
+    insert.bindAll({QStringLiteral("Administrator"), storedPassword, QStringLiteral("Administrators")});
+    insert.execute();
+    transaction.commit();
+}
+
+std::vector<TableRowCount> CopyBookToServer(Connection &file, Connection &server)
+{
+    WriteTransaction transaction(server);
+    server.createTables(BookTables());
+    const std::vector<TableRowCount> counts = TransferRows(file, server, BookTables());
+    transaction.commit();
+    // The planner's statistics of the tables just filled, for the first
+    // desks' queries.
+    for (const TableSpec &table : BookTables())
+        server.execute(QStringLiteral("ANALYZE %1").arg(Quote(table.name)));
+    return counts;
+}
+
+std::vector<TableRowCount> BackUpServerBook(Connection &server, const QString &to)
+{
+    const PartFile part(to);
+    std::vector<TableRowCount> counts;
+    {
+        Connection file;
+        file.open(part.path(), Connection::Mode::CreateNew);
+        WriteTransaction transaction(file);
+        file.createTables(BookTables());
+        counts = TransferRows(server, file, BookTables());
+        transaction.commit();
+        file.close();
+    }
+    CopyBook(part.path(), to);
+    return counts;
+}
