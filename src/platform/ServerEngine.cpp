@@ -10,7 +10,9 @@
 #include <QLocale>
 #include <libpq-fe.h>
 #include <algorithm>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -275,34 +277,92 @@ struct TableNotes {
     qint64 others = 0;
 };
 
+// Readers beside the program's connection (a grid's, a bound list's) open at
+// every query and every bind, and a new connection starts a server process:
+// milliseconds each time. A reader closed while idle is kept for the next
+// reader of the same book, handed out again without the prepared statements
+// and change notes of its last use.
+class IdleReaders {
+public:
+    struct Reader {
+        QString conninfo;
+        PGconn *conn = nullptr;
+        QString schema;
+    };
+
+    static std::optional<Reader> take(const QString &conninfo)
+    {
+        for (;;) {
+            std::optional<Reader> reader = instance().remove(conninfo);
+            if (!reader)
+                return reader;
+            // Also tells a reader whose server went away meanwhile.
+            const QByteArray clear = "DEALLOCATE ALL; SET lock_timeout = " + QByteArray::number(LockTimeoutMs);
+            const Result cleared(PQexec(reader->conn, clear.constData()));
+            if (PQresultStatus(cleared.result) == PGRES_COMMAND_OK) {
+                PQconsumeInput(reader->conn);
+                while (PGnotify *note = PQnotifies(reader->conn))
+                    PQfreemem(note);
+                return reader;
+            }
+            PQfinish(reader->conn);
+        }
+    }
+
+    static void keep(const Reader &reader)
+    {
+        IdleReaders &readers = instance();
+        const std::lock_guard<std::mutex> lock(readers.mutex_);
+        readers.readers_.push_back(reader);
+        if (readers.readers_.size() > Kept) {
+            PQfinish(readers.readers_.front().conn);
+            readers.readers_.pop_front();
+        }
+    }
+
+    ~IdleReaders()
+    {
+        for (const Reader &reader : readers_)
+            PQfinish(reader.conn);
+    }
+
+private:
+    static constexpr std::size_t Kept = 4;
+
+    static IdleReaders &instance()
+    {
+        static IdleReaders readers;
+        return readers;
+    }
+
+    std::optional<Reader> remove(const QString &conninfo)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (auto reader = readers_.rbegin(); reader != readers_.rend(); ++reader) {
+            if (reader->conninfo == conninfo) {
+                Reader found = *reader;
+                readers_.erase(std::next(reader).base());
+                return found;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::mutex mutex_;
+    std::deque<Reader> readers_;
+};
+
 class ServerConnection final : public EngineConnection {
 public:
     ServerConnection(const QString &conninfo, Mode mode) : location_(BookLocation::Server(conninfo))
     {
         RefusePasswordIn(conninfo);
-        conn_ = PQconnectdb(conninfo.toUtf8().constData());
-        if (PQstatus(conn_) != CONNECTION_OK) {
-            const QString text = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
-            PQfinish(conn_);
-            throw ConnectFailure(text);
-        }
-        // The server's notices ("drop cascades to ...") are not the operator's.
-        PQsetNoticeProcessor(conn_, [](void *, const char *) {}, nullptr);
         readOnly_ = mode == Mode::ReadOnly;
-        try {
-            PQsetClientEncoding(conn_, "UTF8");
-            execute(QStringLiteral("SET DateStyle = ISO, YMD; SET extra_float_digits = 1; SET lock_timeout = %1")
-                        .arg(LockTimeoutMs));
-            if (readOnly_)
-                execute(QStringLiteral("SET default_transaction_read_only = on"));
-            schema_ = Single(QStringLiteral("SELECT current_schema()"));
-            if (schema_.isEmpty())
-                throw DbError(ServerStateCode("3F000"), QStringLiteral("no schema has been selected"),
-                              ServerStateCode("3F000"));
-            execute(QStringLiteral("LISTEN %1").arg(Quote(ServerChangeChannel(schema_))));
-        } catch (...) {
-            PQfinish(conn_);
-            throw;
+        if (const std::optional<IdleReaders::Reader> reader = readOnly_ ? IdleReaders::take(conninfo) : std::nullopt) {
+            conn_ = reader->conn;
+            schema_ = reader->schema;
+        } else {
+            connect(conninfo);
         }
         pid_ = PQbackendPID(conn_);
         session_->conn = conn_;
@@ -312,7 +372,13 @@ public:
     ~ServerConnection() override
     {
         session_->conn = nullptr;
-        PQfinish(conn_);
+        // A reader's picture is a read-only transaction: ending it loses nothing.
+        if (readOnly_ && inPicture_ && PQstatus(conn_) == CONNECTION_OK)
+            PQclear(PQexec(conn_, "COMMIT"));
+        if (readOnly_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE)
+            IdleReaders::keep({location_.server, conn_, schema_});
+        else
+            PQfinish(conn_);
     }
 
     const BookLocation &location() const override { return location_; }
@@ -458,6 +524,34 @@ private:
             throw DbError(DbError::NotAllowed,
                           QStringLiteral("连接串中不得写口令：请把口令写在 PostgreSQL 的口令文件（~/.pgpass）"
                                          "或服务文件（~/.pg_service.conf）里。"));
+    }
+
+    // A new connection, its settings and change notes set up.
+    void connect(const QString &conninfo)
+    {
+        conn_ = PQconnectdb(conninfo.toUtf8().constData());
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            const QString text = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+            PQfinish(conn_);
+            throw ConnectFailure(text);
+        }
+        // The server's notices ("drop cascades to ...") are not the operator's.
+        PQsetNoticeProcessor(conn_, [](void *, const char *) {}, nullptr);
+        try {
+            PQsetClientEncoding(conn_, "UTF8");
+            execute(QStringLiteral("SET DateStyle = ISO, YMD; SET extra_float_digits = 1; SET lock_timeout = %1")
+                        .arg(LockTimeoutMs));
+            if (readOnly_)
+                execute(QStringLiteral("SET default_transaction_read_only = on"));
+            schema_ = Single(QStringLiteral("SELECT current_schema()"));
+            if (schema_.isEmpty())
+                throw DbError(ServerStateCode("3F000"), QStringLiteral("no schema has been selected"),
+                              ServerStateCode("3F000"));
+            execute(QStringLiteral("LISTEN %1").arg(Quote(ServerChangeChannel(schema_))));
+        } catch (...) {
+            PQfinish(conn_);
+            throw;
+        }
     }
 
     static DbError ConnectFailure(const QString &text)

@@ -1,0 +1,73 @@
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+
+#include "platform/Connection.h"
+#include "platform/Statement.h"
+#include "shell/ModMain.h"
+
+#include <QTest>
+
+namespace {
+
+qint64 Departments(const Connection &reader)
+{
+    Statement count(reader, QStringLiteral("SELECT count(*) FROM 部门管理"));
+    count.step();
+    return count.int64(0);
+}
+
+} // namespace
+
+// The readers beside the book (a grid's, a bound list's) come and go with
+// every query; each one opened sees the book as it is then, whatever readers
+// were opened and closed before it.
+class TestBookReaders : public QObject {
+    Q_OBJECT
+private slots:
+    void readerOpenedAgainSeesTheBookAsItIsNow()
+    {
+        TestDatabase db;
+        Connection &book = ModMain::DBConn();
+        {
+            Connection earlier;
+            earlier.openReadOnlyBeside(book);
+            earlier.beginPicture();
+            QCOMPARE(Departments(earlier), 0);
+            earlier.endPicture();
+        }
+        db.execute(QStringLiteral("INSERT INTO 部门管理 VALUES ('行政部')"));
+
+        Connection reader;
+        reader.openReadOnlyBeside(book);
+        reader.beginPicture();
+        QCOMPARE(Departments(reader), 1);
+        const qint64 seen = reader.commitsSeen();
+        db.execute(QStringLiteral("INSERT INTO 部门管理 VALUES ('人事部')"));
+        // The picture holds until it is ended; then the commit is noticed.
+        QCOMPARE(Departments(reader), 1);
+        reader.endPicture();
+        QTRY_VERIFY(reader.commitsSeen() != seen);
+        reader.beginPicture();
+        QCOMPARE(Departments(reader), 2);
+        reader.endPicture();
+    }
+
+    void readerClosedInsideItsPictureLeavesNoPictureBehind()
+    {
+        TestDatabase db;
+        Connection &book = ModMain::DBConn();
+        {
+            Connection earlier;
+            earlier.openReadOnlyBeside(book);
+            earlier.beginPicture();
+            QCOMPARE(Departments(earlier), 0);
+        }
+        db.execute(QStringLiteral("INSERT INTO 部门管理 VALUES ('行政部')"));
+        Connection reader;
+        reader.openReadOnlyBeside(book);
+        QCOMPARE(Departments(reader), 1);
+    }
+};
+
+KELVANE_TEST(TestBookReaders)
+#include "tst_BookReaders.moc"
