@@ -30,8 +30,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
-#include <sqlite3.h>
 #include <optional>
+#include <sqlite3.h>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -327,7 +327,8 @@ QStringList LeftBehind(const QString &path)
         if (declared == BookTables().end())
             extras << QStringLiteral("table %1").arg(table);
         else if (columns.size() > qsizetype(declared->columns.size()))
-            extras << QStringLiteral("columns %1 of %2").arg(columns.mid(qsizetype(declared->columns.size())).join(u','), table);
+            extras << QStringLiteral("columns %1 of %2")
+                          .arg(columns.mid(qsizetype(declared->columns.size())).join(u','), table);
     }
     return extras;
 }
