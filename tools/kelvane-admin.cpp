@@ -27,10 +27,11 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
-#include <sqlite3.h>
 #include <optional>
+#include <sqlite3.h>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -150,9 +151,9 @@ QStringList WholeBookProblems(const QString &path)
     }
 }
 
-void TellProblems(const QString &path, const QStringList &problems)
+void TellProblems(const QString &path, const QStringList &problems, const char *verdict = "is damaged or not a whole book")
 {
-    std::cerr << "kelvane-admin: " << qPrintable(path) << " is damaged or not a whole book:\n";
+    std::cerr << "kelvane-admin: " << path.toStdString() << " " << verdict << ":\n";
     for (const QString &problem : problems)
         std::cerr << "  " << problem.toStdString() << "\n";
 }
@@ -231,6 +232,8 @@ int Restore(const QString &from, const QString &path)
     std::cout << "restored " << qPrintable(path) << " from " << qPrintable(from) << " (integrity check: ok)\n";
     return 0;
 }
+
+const char *const ServerVerdict = "holds no whole book";
 
 // The reason a server or a book failed, in the operator's words.
 void TellFailure(const DbError &error)
@@ -311,6 +314,25 @@ private:
     sqlite3 *db_ = nullptr;
 };
 
+// What a book file holds beside the book's tables and columns, which the
+// program never uses and a copy leaves behind.
+QStringList LeftBehind(const QString &path)
+{
+    QStringList extras;
+    for (const auto &[table, columns] : ReadBookFileLayout(path).tables) {
+        if (table.startsWith(QLatin1String("sqlite_")))
+            continue;
+        const auto declared = std::find_if(BookTables().begin(), BookTables().end(),
+                                           [&](const TableSpec &spec) { return spec.name == table; });
+        if (declared == BookTables().end())
+            extras << QStringLiteral("table %1").arg(table);
+        else if (columns.size() > qsizetype(declared->columns.size()))
+            extras << QStringLiteral("columns %1 of %2")
+                          .arg(columns.mid(qsizetype(declared->columns.size())).join(u','), table);
+    }
+    return extras;
+}
+
 // Moves a book file onto a server schema that holds no book yet.
 int CopyToServer(const QString &from, const QString &conninfo)
 {
@@ -319,8 +341,10 @@ int CopyToServer(const QString &from, const QString &conninfo)
         return 1;
     }
     QStringList problems;
+    QStringList extras;
     try {
         problems = BookFileProblems(from);
+        extras = LeftBehind(from);
     } catch (const DbError &error) {
         problems << QStringLiteral("%1 (%2)").arg(error.text()).arg(error.number());
     }
@@ -348,6 +372,8 @@ int CopyToServer(const QString &from, const QString &conninfo)
     }
     TellCounts(counts);
     std::cout << "copied " << qPrintable(from) << " to the server " << conninfo.toStdString() << "\n";
+    for (const QString &extra : extras)
+        std::cerr << "kelvane-admin: not copied (the program does not use it): " << extra.toStdString() << "\n";
     if (inUse)
         std::cerr << "kelvane-admin: a program had " << qPrintable(from)
                   << " open; what it saves there from now on is not on the server\n";
@@ -363,7 +389,7 @@ int CheckServer(const QString &conninfo)
     try {
         const QStringList problems = ServerBookProblems(server);
         if (!problems.isEmpty()) {
-            TellProblems(conninfo, problems);
+            TellProblems(conninfo, problems, ServerVerdict);
             return 1;
         }
         TellCounts(CountRows(server, BookTables()));
@@ -386,7 +412,7 @@ int BackupServer(const QString &conninfo, const QString &to)
     try {
         const QStringList problems = ServerBookProblems(server);
         if (!problems.isEmpty()) {
-            TellProblems(conninfo, problems);
+            TellProblems(conninfo, problems, ServerVerdict);
             std::cerr << "kelvane-admin: nothing was copied\n";
             return 1;
         }

@@ -26,8 +26,9 @@ run)
     install_packages
     build OFF
     # The book lives below the program's folder; the first run creates it
-    # and asks for the first administrator's password.
-    if [ ! -f build/DateBase/DateBase.mdb ]; then
+    # and asks for the first administrator's password. A desk whose settings
+    # name a server book has its book there already.
+    if [ ! -f build/DateBase/DateBase.mdb ] && ! grep -qs '^Server=' build/DateBase/Kelvane.ini; then
         build/kelvane-admin create
     fi
     exec build/kelvane

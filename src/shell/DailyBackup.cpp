@@ -49,12 +49,12 @@ bool Take(const QString &book, const QString &folder, QDate day, int keep)
     return taken;
 }
 
-void StartInBackground()
+bool StartInBackground()
 {
     // A server book is copied by the server's own care (see kelvane-admin
     // backup); the daily copies are of book files.
     if (ModMain::Book().onServer())
-        return;
+        return false;
     const QString book = ModMain::DatabasePath();
     const QString folder = Folder();
     const QDate day = Today();
@@ -70,6 +70,7 @@ void StartInBackground()
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start(QThread::LowPriority);
+    return true;
 }
 
 } // namespace DailyBackup

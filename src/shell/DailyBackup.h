@@ -19,7 +19,8 @@ bool Take(const QString &book, const QString &folder, QDate day, int keep = Kept
 
 // Takes today's copy of the program's book on a thread of its own, so the
 // sign-in window never waits for it; a failure is told once, in a box, and
-// the program goes on.
-void StartInBackground();
+// the program goes on. Returns whether the copy was begun: never for a
+// server book, whose copies are the server's (kelvane-admin backup).
+bool StartInBackground();
 
 } // namespace DailyBackup

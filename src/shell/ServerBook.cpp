@@ -66,11 +66,12 @@ std::vector<TableRowCount> CopyBookToServer(Connection &file, Connection &server
     WriteTransaction transaction(server);
     server.createTables(BookTables());
     const std::vector<TableRowCount> counts = TransferRows(file, server, BookTables());
-    transaction.commit();
     // The planner's statistics of the tables just filled, for the first
-    // desks' queries.
+    // desks' queries; inside the transaction, so that whatever the tool
+    // reports as done is done.
     for (const TableSpec &table : BookTables())
         server.execute(QStringLiteral("ANALYZE %1").arg(Quote(table.name)));
+    transaction.commit();
     return counts;
 }
 

@@ -24,6 +24,7 @@ const QString Employees = QStringLiteral("员工档案");
 const QString Users = QStringLiteral("管理用户");
 const QString Departments = QStringLiteral("部门管理");
 const QString Pay = QStringLiteral("员工工资");
+constexpr int ProgramLockWaitMs = 5000;
 
 int ByEngine(int file, int server)
 {
@@ -361,10 +362,12 @@ private slots:
             QCOMPARE(error.text(), QStringLiteral("database is locked"));
             QCOMPARE(error.engineCode(), BusyEngineCode());
         }
-        if (rowLock)
-            rowHolder.close();
-        else
+        if (rowLock) {
+            rowHolder.execute(QStringLiteral("ROLLBACK"));
+            ModMain::DBConn().setLockWait(ProgramLockWaitMs);
+        } else {
             bookLock->release();
+        }
         QCOMPARE(PayRows(db), before);
         QCOMPARE(rs.editMode(), mode);
         QCOMPARE(rs.recordCount(), 1);

@@ -42,7 +42,7 @@ QVariant Value(const ColumnSpec &column, int n, int position, const QString &has
         return QDateTime(QDate(2025, 1, 1).addDays(n), QTime(n % 24, n % 60, position % 60))
             .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     case ColumnKind::LongText:
-        return QStringLiteral("第一行 %1\r\n第二行：\"引号\" '单引号'\t制表符 \\ 反斜杠 😀").arg(n);
+        return QStringLiteral("第一行 %1\r\n第二行：\"引号\" '单引号'\t制表符 \\ 反斜杠 {大括号,逗号} NULL 😀").arg(n);
     case ColumnKind::Text:
         break;
     }

@@ -112,6 +112,32 @@ private slots:
         QVERIFY(TablesAndRows(schema.book()).isEmpty());
     }
 
+    void whatTheProgramDoesNotUseIsToldAsLeftBehind()
+    {
+        SKIP_WITHOUT_SERVER();
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("DateBase.mdb"));
+        MakeFilledBook(path);
+        {
+            Connection file;
+            file.open(path);
+            file.execute(QStringLiteral("CREATE TABLE 备忘 (内容 TEXT)"));
+            file.execute(QStringLiteral("ALTER TABLE 部门管理 ADD COLUMN 附注 TEXT"));
+            file.execute(QStringLiteral("ANALYZE"));
+        }
+        ServerSchema schema;
+
+        const AdminRun run = RunAdmin({QStringLiteral("copy"), QStringLiteral("--from"), path,
+                                       QStringLiteral("--to-server"), schema.conninfo()});
+
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("not copied (the program does not use it): table 备忘"))
+                     && run.output.contains(QStringLiteral("not copied (the program does not use it): columns 附注 of 部门管理"))
+                     && !run.output.contains(QStringLiteral("sqlite_")),
+                 qPrintable(run.output));
+        QCOMPARE(BookSums(schema.book()), BookSums(BookLocation::File(path)));
+    }
+
     void refusesAFileThatIsNotABook()
     {
         SKIP_WITHOUT_SERVER();

@@ -1,4 +1,5 @@
 #include "DbErrors.h"
+#include "MessageScript.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -138,6 +139,32 @@ private slots:
         QVERIFY(tool.waitForFinished());
         QCOMPARE(tool.exitCode(), 1);
         QVERIFY(!QFile::exists(copy + QStringLiteral("2")));
+    }
+
+    // The program's start copies a book file, never a file left beside a
+    // server book (say, from before the book moved there).
+    void startCopiesOnlyABookFile()
+    {
+        TestDatabase db(QDateTime(QDate(2026, 12, 22), QTime(8, 0)));
+        const QString copy = QDir(DailyBackup::Folder()).filePath(DailyBackup::FileName(QDate(2026, 12, 22)));
+        MessageScript messages;
+        if (TestDatabase::onServer()) {
+            QFile left(db.databasePath());
+            QVERIFY(left.open(QIODevice::WriteOnly));
+            left.write("a book file from before the move");
+            left.close();
+            QVERIFY(!DailyBackup::StartInBackground());
+            QVERIFY(!QFile::exists(copy));
+            QVERIFY(!QFile::exists(DailyBackup::Folder()));
+        } else {
+            db.execute(QStringLiteral("INSERT INTO 部门管理 VALUES ('人事部')"));
+            QVERIFY(DailyBackup::StartInBackground());
+            QTRY_VERIFY(QFile::exists(copy));
+            QCOMPARE(Verdict(copy), QStringLiteral("ok"));
+            QCOMPARE(Counts(copy, {QStringLiteral("SELECT count(*) FROM 部门管理")}), QList<qint64>{1});
+        }
+        QCoreApplication::processEvents();
+        VERIFY_MESSAGES(messages);
     }
 
     void keepsTheNewestSeven_data()
