@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "platform/DbError.h"
+#include "platform/Engine.h"
 #include "platform/ServerSql.h"
 #include "shell/ModMain.h"
 #include "shell/Passwords.h"
@@ -57,6 +58,36 @@ private slots:
         TestDatabase db;
         QCOMPARE(ModMain::DBConn().columnNames(table).join(u','), columns);
         QCOMPARE(ModMain::DBConn().tableNames().size(), 8);
+    }
+
+    // Numbers as double precision (REAL to the recordset), dates as dates
+    // and date-times without fractions on the server; the file keeps both as
+    // text.
+    void columnTypes_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("fileType");
+        QTest::addColumn<QString>("serverType");
+        QTest::newRow("number") << "员工工资" << "底薪" << "REAL" << "REAL";
+        QTest::newRow("date") << "员工工资" << "计发时间" << "TEXT" << "DATE";
+        QTest::newRow("date-time") << "考勤信息" << "起始时间" << "TEXT" << "TIMESTAMP(0) WITHOUT TIME ZONE";
+        QTest::newRow("text") << "员工档案" << "员工姓名" << "TEXT" << "TEXT";
+        QTest::newRow("long text") << "员工档案" << "其它备注" << "TEXT" << "TEXT";
+        QTest::newRow("user name") << "管理用户" << "用户名称" << "TEXT" << "TEXT";
+    }
+    void columnTypes()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, fileType);
+        QFETCH(QString, serverType);
+        TestDatabase db;
+        QString created;
+        for (const EngineColumn &found : ModMain::DBConn().columns(table))
+            if (found.name == column)
+                created = found.createdType;
+        QCOMPARE(created, TestDatabase::onServer() ? serverType : fileType);
     }
 
     // Each rule refuses with the number the windows test and the engine's
