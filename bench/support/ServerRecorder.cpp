@@ -118,12 +118,14 @@ std::unique_ptr<Mirror> OpenMirror(const std::string &conninfo)
     return mirror;
 }
 
-void Settle(PGconn *conn, PGresult *result)
+void Settle(PGconn *conn, PGresult *result, const std::string &what)
 {
     const ExecStatusType status = PQresultStatus(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    // An empty request is the program's own (it waits for the server's notes with one).
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
         if (++Failures <= 3)
-            std::fprintf(stderr, "ServerRecorder: a mirror refused a call: %s", PQerrorMessage(conn));
+            std::fprintf(stderr, "ServerRecorder: a mirror refused %s (%s): %s\n", what.c_str(), PQresStatus(status),
+                         result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
     }
     static volatile unsigned long long sink;
     sink = sink + TouchResult(result);
@@ -233,7 +235,7 @@ void ServerRecorder::Start()
             mirror = OpenMirror(program.conninfo);
         for (const auto &[name, sql] : program.prepared)
             if (mirror->prepared.insert(name).second)
-                Settle(mirror->conn, RealPrepare()(mirror->conn, name.c_str(), sql.c_str(), 0, nullptr));
+                Settle(mirror->conn, RealPrepare()(mirror->conn, name.c_str(), sql.c_str(), 0, nullptr), name);
     }
     Taking = true;
 }
@@ -278,11 +280,11 @@ void ServerRecorder::Replay()
         switch (call.kind) {
         case Call::Exec:
             ForgetDeallocated(call.text, mirror->prepared);
-            Settle(mirror->conn, RealExec()(mirror->conn, call.text.c_str()));
+            Settle(mirror->conn, RealExec()(mirror->conn, call.text.c_str()), call.text);
             break;
         case Call::Prepare:
             mirror->prepared.insert(call.text);
-            Settle(mirror->conn, RealPrepare()(mirror->conn, call.text.c_str(), call.sql.c_str(), 0, nullptr));
+            Settle(mirror->conn, RealPrepare()(mirror->conn, call.text.c_str(), call.sql.c_str(), 0, nullptr), call.text);
             break;
         case Call::ExecPrepared: {
             std::vector<const char *> values;
@@ -292,7 +294,8 @@ void ServerRecorder::Replay()
                 lengths.push_back(value ? int(value->size()) : 0);
             }
             Settle(mirror->conn, RealExecPrepared()(mirror->conn, call.text.c_str(), int(values.size()),
-                                                    values.data(), lengths.data(), call.formats.data(), 0));
+                                                    values.data(), lengths.data(), call.formats.data(), 0),
+                   call.text);
             break;
         }
         default:
