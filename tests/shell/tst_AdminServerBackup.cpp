@@ -2,8 +2,10 @@
 #include "TestRegistry.h"
 
 #include "platform/Connection.h"
+#include "platform/Statement.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,6 +55,45 @@ private slots:
         const ServerSchema again;
         QCOMPARE(CopyToServer(backup, again).exitCode, 0);
         QCOMPARE(BookSums(again.book()), serverSums);
+    }
+
+    void backupWhileADeskWritesIsOnePicture()
+    {
+        SKIP_WITHOUT_SERVER();
+        QTemporaryDir dir;
+        const QString original = QDir(dir.path()).filePath(QStringLiteral("DateBase.mdb"));
+        const QString backup = QDir(dir.path()).filePath(QStringLiteral("server-backup.mdb"));
+        MakeFilledBook(original);
+        const ServerSchema schema;
+        QCOMPARE(CopyToServer(original, schema).exitCode, 0);
+        // Another desk stores pairs, one row in an early table and one in
+        // the last, each pair in one transaction, as fast as it can.
+        QString script;
+        for (int n = 0; n < 20000; ++n)
+            script += QStringLiteral("BEGIN; INSERT INTO 部门管理 VALUES ('对%1'); "
+                                     "INSERT INTO 员工工资 (员工编号) VALUES ('对%1'); COMMIT;\n")
+                          .arg(n);
+        QProcess writer;
+        writer.start(QStringLiteral("psql"), {QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                                              QStringLiteral("-d"), schema.conninfo()});
+        QVERIFY2(writer.waitForStarted(), "the test needs psql, PostgreSQL's own client");
+        writer.write(script.toUtf8());
+        writer.closeWriteChannel();
+        QTRY_VERIFY(TablesAndRows(schema.book()).value(QStringLiteral("员工工资")) > 500);
+
+        const AdminRun run = RunAdmin({QStringLiteral("backup"), QStringLiteral("--server"), schema.conninfo(),
+                                       QStringLiteral("--to"), backup});
+        writer.kill();
+        writer.waitForFinished();
+
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        Connection file;
+        file.open(backup, Connection::Mode::ReadOnly);
+        Statement early(file, QStringLiteral("SELECT count(*) FROM 部门管理 WHERE 部门名称 LIKE '对%'"));
+        Statement last(file, QStringLiteral("SELECT count(*) FROM 员工工资 WHERE 员工编号 LIKE '对%'"));
+        QVERIFY(early.step() && last.step());
+        QVERIFY(early.int64(0) > 0);
+        QCOMPARE(last.int64(0), early.int64(0));
     }
 
     void incompleteServerBookLeavesTheFileAsItWas()

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,6 +87,44 @@ private slots:
             transaction.commit();
             QCOMPARE(server.lastInsertedKey(), last + 1);
         }
+    }
+
+    void copyWhileAProgramWritesIsOnePicture()
+    {
+        SKIP_WITHOUT_SERVER();
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("DateBase.mdb"));
+        MakeFilledBook(path);
+        // Another program stores pairs, one row in an early table and one in
+        // the last, each pair in one transaction, as fast as it can.
+        QString script;
+        for (int n = 0; n < 20000; ++n)
+            script += QStringLiteral("BEGIN; INSERT INTO 部门管理 VALUES ('对%1'); "
+                                     "INSERT INTO 员工工资 (员工编号) VALUES ('对%1'); COMMIT;\n")
+                          .arg(n);
+        QProcess writer;
+        writer.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), path});
+        QVERIFY(writer.waitForStarted());
+        writer.write(script.toUtf8());
+        writer.closeWriteChannel();
+        QTRY_VERIFY(TablesAndRows(BookLocation::File(path)).value(QStringLiteral("员工工资")) > 500);
+        ServerSchema schema;
+
+        const AdminRun run = RunAdmin({QStringLiteral("copy"), QStringLiteral("--from"), path,
+                                       QStringLiteral("--to-server"), schema.conninfo()});
+        writer.kill();
+        writer.waitForFinished();
+
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("what it saves there from now on is not on the server")),
+                 qPrintable(run.output));
+        Connection server;
+        server.open(schema.book());
+        Statement early(server, QStringLiteral("SELECT count(*) FROM 部门管理 WHERE 部门名称 LIKE '对%'"));
+        Statement last(server, QStringLiteral("SELECT count(*) FROM 员工工资 WHERE 员工编号 LIKE '对%'"));
+        QVERIFY(early.step() && last.step());
+        QVERIFY(early.int64(0) > 0);
+        QCOMPARE(last.int64(0), early.int64(0));
     }
 
     void aRefusedValueLeavesTheServerAsItWas()
