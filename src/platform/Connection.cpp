@@ -96,6 +96,11 @@ QString Connection::selectedRowidsSql(const QString &table, const QString &where
     return engine().selectedRowidsSql(Quote(table), where);
 }
 
+bool Connection::selectsInRowidOrder() const
+{
+    return engine().selectsInRowidOrder();
+}
+
 QStringList Connection::tableNames() const
 {
     return engine().tableNames();

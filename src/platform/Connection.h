@@ -54,6 +54,9 @@ public:
     // The query that gives the rowids of the rows `where` selects, in the
     // order the program shows a query's rows.
     QString selectedRowidsSql(const QString &table, const QString &where) const;
+    // Whether those rowids come in rowid order, so that a query's rows can be
+    // read in rowid keyset chunks as a table's are.
+    bool selectsInRowidOrder() const;
     // Creates the tables in an empty book (in the caller's transaction).
     void createTables(const std::vector<TableSpec> &tables);
 

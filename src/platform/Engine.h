@@ -53,6 +53,8 @@ public:
     // are shown: the file engine's plan order (its index order), or, on a
     // server, whose plans would move a changed row, the rowid order.
     virtual QString selectedRowidsSql(const QString &quotedTable, const QString &where) const = 0;
+    // Whether selectedRowidsSql gives the rows in rowid order.
+    virtual bool selectsInRowidOrder() const = 0;
     // The comparison that takes two missing values as the same, spaced.
     virtual QString sameValueOperator() const = 0;
     virtual void execute(const QString &sql) = 0;

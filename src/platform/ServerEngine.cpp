@@ -389,6 +389,8 @@ public:
         return QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid").arg(quotedTable, where);
     }
 
+    bool selectsInRowidOrder() const override { return true; }
+
     QString sameValueOperator() const override { return QStringLiteral(" IS NOT DISTINCT FROM "); }
 
     std::unique_ptr<EngineStatement> prepare(const QString &sql) override

@@ -221,6 +221,8 @@ public:
         return QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(quotedTable, where);
     }
 
+    bool selectsInRowidOrder() const override { return false; }
+
     QString sameValueOperator() const override { return QStringLiteral(" IS "); }
 
     std::unique_ptr<EngineStatement> prepare(const QString &sql) override
