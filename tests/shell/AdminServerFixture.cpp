@@ -1,6 +1,7 @@
 #include "AdminServerFixture.h"
 
 #include "platform/Connection.h"
+#include "platform/DbError.h"
 #include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
 #include "shell/Passwords.h"
@@ -102,9 +103,15 @@ ServerSchema::ServerSchema()
 
 ServerSchema::~ServerSchema()
 {
-    Connection server;
-    server.open(BookLocation::Server(ServerAddress()));
-    server.execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(name_));
+    try {
+        Connection server;
+        server.open(BookLocation::Server(ServerAddress()));
+        server.setLockWait(30000); // a killed desk's server process may take a moment to go
+        server.execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(name_));
+    } catch (const DbError &error) {
+        // Left on the throw-away server; the test's own verdict stands.
+        qWarning("schema %s not dropped: %s", qPrintable(name_), qPrintable(error.text()));
+    }
 }
 
 QString ServerSchema::conninfo() const

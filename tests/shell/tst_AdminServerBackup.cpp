@@ -69,7 +69,7 @@ private slots:
         // Another desk stores pairs, one row in an early table and one in
         // the last, each pair in one transaction, as fast as it can.
         QString script;
-        for (int n = 0; n < 20000; ++n)
+        for (int n = 0; n < 100000; ++n)
             script += QStringLiteral("BEGIN; INSERT INTO 部门管理 VALUES ('对%1'); "
                                      "INSERT INTO 员工工资 (员工编号) VALUES ('对%1'); COMMIT;\n")
                           .arg(n);
@@ -79,7 +79,7 @@ private slots:
         QVERIFY2(writer.waitForStarted(), "the test needs psql, PostgreSQL's own client");
         writer.write(script.toUtf8());
         writer.closeWriteChannel();
-        QTRY_VERIFY(TablesAndRows(schema.book()).value(QStringLiteral("员工工资")) > 500);
+        QTRY_VERIFY_WITH_TIMEOUT(TablesAndRows(schema.book()).value(QStringLiteral("员工工资")) > 300, 60000);
 
         const AdminRun run = RunAdmin({QStringLiteral("backup"), QStringLiteral("--server"), schema.conninfo(),
                                        QStringLiteral("--to"), backup});

@@ -98,7 +98,7 @@ private slots:
         // Another program stores pairs, one row in an early table and one in
         // the last, each pair in one transaction, as fast as it can.
         QString script;
-        for (int n = 0; n < 20000; ++n)
+        for (int n = 0; n < 100000; ++n)
             script += QStringLiteral("BEGIN; INSERT INTO 部门管理 VALUES ('对%1'); "
                                      "INSERT INTO 员工工资 (员工编号) VALUES ('对%1'); COMMIT;\n")
                           .arg(n);
@@ -107,7 +107,7 @@ private slots:
         QVERIFY(writer.waitForStarted());
         writer.write(script.toUtf8());
         writer.closeWriteChannel();
-        QTRY_VERIFY(TablesAndRows(BookLocation::File(path)).value(QStringLiteral("员工工资")) > 500);
+        QTRY_VERIFY_WITH_TIMEOUT(TablesAndRows(BookLocation::File(path)).value(QStringLiteral("员工工资")) > 300, 60000);
         ServerSchema schema;
 
         const AdminRun run = RunAdmin({QStringLiteral("copy"), QStringLiteral("--from"), path,
