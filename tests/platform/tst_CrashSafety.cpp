@@ -11,13 +11,14 @@
 #include <QThread>
 
 // A program killed (SIGKILL) at any moment while it saves loses no row it
-// confirmed and leaves a book that passes the engine's full check.
+// confirmed and leaves a book that passes the engine's full check (a file
+// book), or whose write lock the next program gets (a server book: the next
+// writer is the next child).
 class TestCrashSafety : public QObject {
     Q_OBJECT
 private slots:
     void killedWriterLosesNoConfirmedRow()
     {
-        SKIP_ON_SERVER(); // a file writer killed; a server book's writer holds no file
         TestDatabase db;
         ModMain::DBConn().close(); // only the child writes
         QRandomGenerator random(20261222);
@@ -25,7 +26,10 @@ private slots:
         constexpr int Kills = 40;
         for (int kill = 0; kill < Kills; ++kill) {
             QProcess child;
-            child.start(QStringLiteral(CRASH_WRITER), {db.databasePath(), QString::number(kill * 100000)});
+            const QString first = QString::number(kill * 100000);
+            child.start(QStringLiteral(CRASH_WRITER), db.book().onServer()
+                                                          ? QStringList{QStringLiteral("--server"), db.book().server, first}
+                                                          : QStringList{db.databasePath(), first});
             QVERIFY(child.waitForStarted());
             // Killed after a random number of confirmed rows (none included),
             // then a random moment later: before, inside or after a commit.
@@ -43,8 +47,9 @@ private slots:
                 if (!line.isEmpty())
                     confirmed.insert(QStringLiteral("T") + QString::fromLatin1(line));
 
-            QCOMPARE(IntegrityProblems(db.databasePath()), QStringList());
-            ModMain::DBConn().open(db.databasePath());
+            if (!db.book().onServer())
+                QCOMPARE(IntegrityProblems(db.databasePath()), QStringList());
+            ModMain::DBConn().open(db.book());
             QSet<QString> stored;
             for (const QVariantList &row : db.rows(QStringLiteral("SELECT 员工职务 FROM 员工职务")))
                 stored.insert(row.value(0).toString());
