@@ -567,6 +567,7 @@ int main(int argc, char *argv[])
         bench.queries();
         ModMain::Rs().closeAll();
         ModMain::DBConn().close();
+        ServerRecorder::CloseMirrors();
     } catch (const DbError &error) {
         Fail(QStringLiteral("%1 (%2)").arg(error.text()).arg(error.number()));
     }

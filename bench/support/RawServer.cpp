@@ -34,6 +34,8 @@ RawServer::RawServer(const std::string &conninfo)
     if (PQstatus(conn_) != CONNECTION_OK)
         FailServer(conn_, "connect");
     PQsetClientEncoding(conn_, "UTF8");
+    // The server's notices ("drop cascades to ...") are not figures.
+    PQsetNoticeProcessor(conn_, [](void *, const char *) {}, nullptr);
     execute("SET DateStyle = ISO, YMD; SET extra_float_digits = 1");
 }
 

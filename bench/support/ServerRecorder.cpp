@@ -334,6 +334,13 @@ std::vector<std::string> ServerRecorder::Describe()
     return lines;
 }
 
+void ServerRecorder::CloseMirrors()
+{
+    Taking = false;
+    Taken.clear();
+    Mirrors.clear();
+}
+
 int ServerRecorder::ReplayFailures()
 {
     return Failures;

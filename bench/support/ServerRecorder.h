@@ -35,6 +35,8 @@ double CallMilliseconds();
 std::vector<std::string> Describe();
 // Makes the calls taken since Start again on the mirrors, every result read.
 void Replay();
+// Closes the mirrors (a replayed picture may still hold its tables).
+void CloseMirrors();
 // Calls the mirrors refused during replays so far (0 when the replays
 // matched what the program did).
 int ReplayFailures();
