@@ -14,7 +14,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "platform/Recordset.h"
-#include "screens/RowCache.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
 
