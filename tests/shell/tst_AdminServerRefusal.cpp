@@ -56,6 +56,31 @@ private slots:
         QCOMPARE(TablesAndRows(schema.book()), before);
     }
 
+    void anUnclearBookGetsTheUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("a file and a server") << QStringList{QStringLiteral("check"), QStringLiteral("--database"),
+                                                            QStringLiteral("book.mdb"), QStringLiteral("--server"),
+                                                            QStringLiteral("service=kelvane")};
+        QTest::newRow("an empty server") << QStringList{QStringLiteral("create"), QStringLiteral("--server"),
+                                                        QStringLiteral(" ")};
+        QTest::newRow("copy to no server") << QStringList{QStringLiteral("copy"), QStringLiteral("--from"),
+                                                          QStringLiteral("book.mdb")};
+    }
+    void anUnclearBookGetsTheUsage()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir dir;
+        const QDir here(dir.path());
+        arguments.replaceInStrings(QStringLiteral("book.mdb"), here.filePath(QStringLiteral("book.mdb")));
+
+        const AdminRun run = RunAdmin(arguments, "secret\n");
+
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.output.contains(QStringLiteral("usage: kelvane-admin")), qPrintable(run.output));
+        QVERIFY(here.entryList(QDir::Files).isEmpty());
+    }
+
     void tellsAServerItCannotReach_data()
     {
         QTest::addColumn<QStringList>("arguments");
