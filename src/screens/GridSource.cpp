@@ -27,9 +27,10 @@ private:
     Statement &statement_;
 };
 
-qint64 Scalar(const Connection &connection, const QString &sql)
+qint64 Scalar(const Connection &connection, const QString &sql, const QVariantList &parameters)
 {
     Statement statement(connection, sql);
+    statement.bindAll(parameters);
     return statement.step() ? statement.int64(0) : 0;
 }
 
@@ -48,7 +49,8 @@ struct GridSource::State {
     QString table;
     QString where;
     QVariantList parameters;
-    bool query = false;
+    bool filtered = false; // a condition selects the rows
+    bool collects = false; // the rows come in the engine's order: their rowids are collected
     QStringList names;
 
     Connection own;
@@ -57,16 +59,42 @@ struct GridSource::State {
     bool counted = false;
     int count = 0;
 
-    std::vector<qint64> resultRowids; // a query's result, in the engine's order
-    std::map<int, qint64> places;     // a table's known places: position to rowid
+    std::vector<qint64> resultRowids; // a collected result, in the engine's order
+    std::map<int, qint64> places;     // known places of rows in rowid order: position to rowid
 
-    std::unique_ptr<Statement> readFrom;   // a table's rows from a rowid on
-    std::unique_ptr<Statement> rowidsFrom; // a table's rowids after a rowid
-    std::unique_ptr<Statement> readRowid;  // a query's row by rowid
+    std::unique_ptr<Statement> readFrom;     // rows from a rowid on
+    std::unique_ptr<Statement> rowidsAfter;  // rowids after a rowid, made at the first jump
+    std::unique_ptr<Statement> rowidsBefore; // a filtered result's rowids before a rowid, descending
+    std::unique_ptr<Statement> readRowid;    // a collected result's row by rowid
 
     State(const Connection &book, const QString &table) : book(book), table(table) {}
 
     QString from() const { return Quote(table); }
+
+    // The condition comes first in every statement, so that its own "?" or
+    // "?N" take the parameters 1..n as written; the keyset's values follow.
+    QString condition() const { return filtered ? QStringLiteral(" WHERE (%1)").arg(where) : QString(); }
+    QString whereRowid(const char *comparison) const
+    {
+        const QString key = QStringLiteral("rowid%1?%2").arg(QLatin1String(comparison)).arg(parameters.size() + 1);
+        return filtered ? QStringLiteral(" WHERE (%1) AND %2").arg(where, key) : QStringLiteral(" WHERE ") + key;
+    }
+    QString limit() const { return QStringLiteral(" LIMIT ?%1").arg(parameters.size() + 2); }
+
+    // Binds the condition's parameters, then the keyset's rowid and limit.
+    void bindKeyset(Statement &statement, qint64 rowid, int rows) const
+    {
+        statement.bindAll(parameters);
+        statement.bind(int(parameters.size()) + 1, rowid);
+        statement.bind(int(parameters.size()) + 2, rows);
+    }
+
+    Statement &kept(std::unique_ptr<Statement> &statement, const QString &sql)
+    {
+        if (!statement)
+            statement = std::make_unique<Statement>(own, sql);
+        return *statement;
+    }
 
     QString columnList() const
     {
@@ -109,23 +137,22 @@ std::unique_ptr<GridSource> GridSource::Query(const Connection &book, const QStr
                                               const QVariantList &parameters, const QStringList &columns)
 {
     auto state = std::make_unique<State>(book, table);
-    // Without a condition the engine's order is the rowid order: such a
-    // query is read as the table is, without collecting its rowids.
-    state->query = !where.trimmed().isEmpty();
+    state->filtered = !where.trimmed().isEmpty();
     state->where = where;
     state->parameters = parameters;
     std::unique_ptr<GridSource> source(new GridSource(std::move(state)));
     State &s = *source->d;
+    // Without a condition, or where the engine gives a result in rowid order,
+    // the rows are read as a table's are, without collecting their rowids.
+    s.collects = s.filtered && !s.own.selectsInRowidOrder();
     s.names = columns.isEmpty() ? TableColumns(s.own, table) : columns;
-    if (s.query) {
+    if (s.collects) {
         s.readRowid = std::make_unique<Statement>(
             s.own, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(s.columnList(), s.from()));
     } else {
         s.readFrom = std::make_unique<Statement>(
-            s.own, QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid>=? ORDER BY rowid LIMIT ?")
-                                .arg(s.columnList(), s.from()));
-        s.rowidsFrom = std::make_unique<Statement>(
-            s.own, QStringLiteral("SELECT rowid FROM %1 WHERE rowid>? ORDER BY rowid LIMIT ?").arg(s.from()));
+            s.own, QStringLiteral("SELECT rowid,%1 FROM %2%3 ORDER BY rowid%4")
+                       .arg(s.columnList(), s.from(), s.whereRowid(">="), s.limit()));
     }
     return source;
 }
@@ -148,10 +175,10 @@ bool GridSource::refreshIfChanged()
     s.counted = false;
     // Rows may have gone anywhere: only the ends are known again.
     s.places.clear();
-    if (s.query)
-        countQuery();
+    if (s.collects)
+        collectRowids();
     else
-        countTable();
+        countInRowidOrder();
     s.counted = true;
     return true;
 }
@@ -181,18 +208,20 @@ const QString &GridSource::columnName(int column) const
     return d->names[column];
 }
 
-void GridSource::countTable()
+void GridSource::countInRowidOrder()
 {
     State &s = *d;
-    s.count = int(Scalar(s.own, QStringLiteral("SELECT count(*) FROM %1").arg(s.from())));
+    const QString rows = s.from() + s.condition();
+    s.count = int(Scalar(s.own, QStringLiteral("SELECT count(*) FROM %1").arg(rows), s.parameters));
     if (s.count > 0) {
-        s.places[0] = Scalar(s.own, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(s.from()));
-        s.places[s.count - 1] =
-            Scalar(s.own, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid DESC LIMIT 1").arg(s.from()));
+        s.places[0] =
+            Scalar(s.own, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(rows), s.parameters);
+        s.places[s.count - 1] = Scalar(
+            s.own, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid DESC LIMIT 1").arg(rows), s.parameters);
     }
 }
 
-void GridSource::countQuery()
+void GridSource::collectRowids()
 {
     State &s = *d;
     Statement result(s.own, s.own.selectedRowidsSql(s.table, s.where));
@@ -209,7 +238,7 @@ std::vector<QStringList> GridSource::readRows(int first, int count)
     count = std::min(count, rowCount() - first);
     if (first < 0 || count <= 0)
         return {};
-    std::vector<QStringList> rows = d->query ? readQueryRows(first, count) : readTableRows(first, count);
+    std::vector<QStringList> rows = d->collects ? readCollectedRows(first, count) : readInRowidOrder(first, count);
     // Only a file read without a held picture can have lost rows meanwhile.
     rows.resize(count, QStringList(columnCount()));
     return rows;
@@ -222,28 +251,45 @@ qint64 GridSource::rowidAt(int position)
     const auto at = std::prev(after); // position 0 is always known
     if (at->first == position)
         return at->second;
-    if (after != s.places.end() && after->second - at->second == qint64(after->first - at->first))
+    const bool bounded = after != s.places.end(); // always, the last position being known
+    // Rowids rise along the positions, a filtered result's too: when two
+    // known places are as far apart in rowids as in positions, every rowid
+    // between them is there.
+    if (bounded && after->second - at->second == qint64(after->first - at->first))
         return at->second + (position - at->first);
-    Use rowids(*s.rowidsFrom);
-    rowids->bind(1, at->second);
-    rowids->bind(2, position - at->first);
-    int reached = at->first;
-    qint64 rowid = at->second;
-    while (rowids->step()) {
-        rowid = rowids->int64(0);
-        if (++reached % RowCache::ChunkRows == 0)
+    const int back = bounded ? after->first - position : 0;
+    if (bounded && s.filtered && back < position - at->first) {
+        Use rowids(s.kept(s.rowidsBefore, QStringLiteral("SELECT rowid FROM %1%2 ORDER BY rowid DESC%3")
+                                              .arg(s.from(), s.whereRowid("<"), s.limit())));
+        s.bindKeyset(*rowids, after->second, back);
+        return walk(*rowids, after->first, after->second, -1);
+    }
+    Use rowids(s.kept(s.rowidsAfter, QStringLiteral("SELECT rowid FROM %1%2 ORDER BY rowid%3")
+                                         .arg(s.from(), s.whereRowid(">"), s.limit())));
+    s.bindKeyset(*rowids, at->second, position - at->first);
+    return walk(*rowids, at->first, at->second, 1);
+}
+
+// Steps through rowids from a known place, one position each in `direction`,
+// keeping a place every chunk; returns the last rowid reached.
+qint64 GridSource::walk(Statement &rowids, int reached, qint64 rowid, int direction)
+{
+    State &s = *d;
+    while (rowids.step()) {
+        rowid = rowids.int64(0);
+        reached += direction;
+        if (reached % RowCache::ChunkRows == 0)
             s.places.emplace(reached, rowid);
     }
     s.places[reached] = rowid;
     return rowid;
 }
 
-std::vector<QStringList> GridSource::readTableRows(int first, int count)
+std::vector<QStringList> GridSource::readInRowidOrder(int first, int count)
 {
     const qint64 start = rowidAt(first);
     Use read(*d->readFrom);
-    read->bind(1, start);
-    read->bind(2, count);
+    d->bindKeyset(*read, start, count);
     std::vector<QStringList> rows;
     rows.reserve(count);
     qint64 last = start;
@@ -256,7 +302,7 @@ std::vector<QStringList> GridSource::readTableRows(int first, int count)
     return rows;
 }
 
-std::vector<QStringList> GridSource::readQueryRows(int first, int count)
+std::vector<QStringList> GridSource::readCollectedRows(int first, int count)
 {
     std::vector<QStringList> rows;
     rows.reserve(count);

@@ -6,6 +6,7 @@
 #include <vector>
 
 class Connection;
+class Statement;
 
 // What a read-only grid or list shows, owned by it: the rows of one table,
 // all of them (Table) or those a fixed condition selects (Query), as they
@@ -27,8 +28,13 @@ class Connection;
 // have no gap is reckoned without reading (a table without deletions is one
 // such stretch). A jump into a stretch with gaps reads rowids from the
 // nearest known place.
-// A query's rows come in the engine's order; the source keeps their rowids
-// (8 bytes a row) and reads the values by rowid in the same picture.
+// A query's rows come in the engine's order. Where that is rowid order
+// (Connection::selectsInRowidOrder), they are read as a table's are, the
+// condition in every statement, and a jump reads rowids from the nearer
+// known place, before or after it (its last row's place is known from the
+// count on, so a jump near the end reads back from there). Otherwise the source keeps
+// the result's rowids (8 bytes a row) and reads the values by rowid in the
+// same picture.
 //
 // Headings are the column names; values come as DisplayText. Every failure
 // throws DbError.
@@ -65,10 +71,11 @@ private:
     struct State;
     explicit GridSource(std::unique_ptr<State> state);
     qint64 rowidAt(int position);
-    void countTable();
-    void countQuery();
-    std::vector<QStringList> readTableRows(int first, int count);
-    std::vector<QStringList> readQueryRows(int first, int count);
+    qint64 walk(Statement &rowids, int reached, qint64 rowid, int direction);
+    void countInRowidOrder();
+    void collectRowids();
+    std::vector<QStringList> readInRowidOrder(int first, int count);
+    std::vector<QStringList> readCollectedRows(int first, int count);
 
     std::unique_ptr<State> d;
 };

@@ -200,6 +200,61 @@ private slots:
         }
     }
 
+    // A filtered result shows the rows its condition selects in rowid order
+    // (the table has no index to order them otherwise), right at any place,
+    // as at the refresh, and after another desk's additions and deletions.
+    void filteredQueryRightAtAnyPlace_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QVariantList>("parameters");
+        QTest::addColumn<bool>("deletedBefore"); // every eleventh row, before the query
+        QTest::newRow("one in ten left out, from a start")
+            << "部门名称 >= ? AND substr(部门名称, 5, 1) <> ?" << QVariantList{"D0100", "7"} << true;
+        QTest::newRow("a stretch without gaps") << "部门名称 >= ?" << QVariantList{"D1000"} << false;
+        QTest::newRow("a few rows far apart") << "substr(部门名称, 4, 2) = ?" << QVariantList{"99"} << true;
+        QTest::newRow("numbered placeholders")
+            << "部门名称 < ?2 AND 部门名称 > ?1" << QVariantList{"D0100", "D2900"} << true;
+        QTest::newRow("one row") << "部门名称 = ?" << QVariantList{"D1234"} << true;
+        QTest::newRow("no row") << "部门名称 = ?" << QVariantList{"X"} << true;
+    }
+    void filteredQueryRightAtAnyPlace()
+    {
+        QFETCH(QString, where);
+        QFETCH(QVariantList, parameters);
+        QFETCH(bool, deletedBefore);
+        TestDatabase db;
+        AddDepartments(db, 3000);
+        if (deletedBefore)
+            db.execute(QStringLiteral("DELETE FROM 部门管理 WHERE rowid % 11 = 0"));
+        RecordListModel model;
+        model.show(GridSource::Query(ModMain::DBConn(), Departments, where, parameters));
+        const QString direct = QStringLiteral("SELECT 部门名称 FROM 部门管理 WHERE %1 ORDER BY rowid").arg(where);
+        const auto compareAt = [&](const QList<QVariantList> &stored, const QList<int> &rows) {
+            QCOMPARE(model.rowCount(), int(stored.size()));
+            const int last = model.rowCount() - 1;
+            for (int row : rows) {
+                const int at = row < 0 ? last + 1 + row : row;
+                if (at >= 0 && at <= last)
+                    QCOMPARE(Cell(model, at), stored[at][0].toString());
+            }
+        };
+
+        const QList<QVariantList> before = db.rows(direct, parameters);
+        compareAt(before, {-4, 5, -70, 130, 0, -1}); // near the end, then back near the start
+        if (QTest::currentTestFailed())
+            return;
+        // Duplicates match where their originals do.
+        ExecuteElsewhere(db, QStringLiteral("INSERT INTO 部门管理 SELECT 部门名称 FROM 部门管理 WHERE rowid % 5 = 0"));
+        ExecuteElsewhere(db, QStringLiteral("DELETE FROM 部门管理 WHERE rowid % 7 = 0"));
+        compareAt(before, {int(before.size()) / 2, 300}); // not read before the change: as at the refresh
+        if (QTest::currentTestFailed())
+            return;
+
+        QVERIFY(model.refreshIfChanged());
+        const QList<QVariantList> after = db.rows(direct, parameters);
+        compareAt(after, {-1, 0, int(after.size()) / 2, -130, 64, 63, -65, 1});
+    }
+
     void cacheStaysBounded()
     {
         TestDatabase db;
