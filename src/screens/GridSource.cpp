@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <map>
 
 namespace {
@@ -211,14 +212,27 @@ const QString &GridSource::columnName(int column) const
 void GridSource::countInRowidOrder()
 {
     State &s = *d;
-    const QString rows = s.from() + s.condition();
-    s.count = int(Scalar(s.own, QStringLiteral("SELECT count(*) FROM %1").arg(rows), s.parameters));
-    if (s.count > 0) {
-        s.places[0] =
-            Scalar(s.own, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(rows), s.parameters);
-        s.places[s.count - 1] = Scalar(
-            s.own, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid DESC LIMIT 1").arg(rows), s.parameters);
+    s.count = int(Scalar(s.own, QStringLiteral("SELECT count(*) FROM %1%2").arg(s.from(), s.condition()),
+                         s.parameters));
+    // A filtered result's ends are read when a jump needs them: its first
+    // screen reads from its start, which costs nothing to find.
+    if (s.count > 0 && !s.filtered) {
+        knownEnd(false);
+        knownEnd(true);
     }
+}
+
+// The rowid of the first or the last row, read when not known.
+qint64 GridSource::knownEnd(bool last)
+{
+    State &s = *d;
+    const int position = last ? s.count - 1 : 0;
+    if (const auto known = s.places.find(position); known != s.places.end())
+        return known->second;
+    return s.places[position] = Scalar(s.own,
+                                       QStringLiteral("SELECT rowid FROM %1%2 ORDER BY rowid%3 LIMIT 1")
+                                           .arg(s.from(), s.condition(), last ? QStringLiteral(" DESC") : QString()),
+                                       s.parameters);
 }
 
 void GridSource::collectRowids()
@@ -247,11 +261,13 @@ std::vector<QStringList> GridSource::readRows(int first, int count)
 qint64 GridSource::rowidAt(int position)
 {
     State &s = *d;
+    knownEnd(false);
+    knownEnd(true);
     const auto after = s.places.upper_bound(position);
-    const auto at = std::prev(after); // position 0 is always known
+    const auto at = std::prev(after); // position 0 is known
     if (at->first == position)
         return at->second;
-    const bool bounded = after != s.places.end(); // always, the last position being known
+    const bool bounded = after != s.places.end(); // always, the last position being known too
     // Rowids rise along the positions, a filtered result's too: when two
     // known places are as far apart in rowids as in positions, every rowid
     // between them is there.
@@ -287,18 +303,22 @@ qint64 GridSource::walk(Statement &rowids, int reached, qint64 rowid, int direct
 
 std::vector<QStringList> GridSource::readInRowidOrder(int first, int count)
 {
-    const qint64 start = rowidAt(first);
-    Use read(*d->readFrom);
-    d->bindKeyset(*read, start, count);
+    State &s = *d;
+    const bool fromTheStart = first == 0 && !s.places.contains(0);
+    const qint64 start = fromTheStart ? std::numeric_limits<qint64>::min() : rowidAt(first);
+    Use read(*s.readFrom);
+    s.bindKeyset(*read, start, count);
     std::vector<QStringList> rows;
     rows.reserve(count);
     qint64 last = start;
     while (read->step()) {
         last = read->int64(0);
-        rows.push_back(d->texts(*read, 1));
+        if (fromTheStart && rows.empty())
+            s.places[0] = last;
+        rows.push_back(s.texts(*read, 1));
     }
     if (!rows.empty())
-        d->places[first + int(rows.size()) - 1] = last;
+        s.places[first + int(rows.size()) - 1] = last;
     return rows;
 }
 

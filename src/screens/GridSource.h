@@ -31,10 +31,10 @@ class Statement;
 // A query's rows come in the engine's order. Where that is rowid order
 // (Connection::selectsInRowidOrder), they are read as a table's are, the
 // condition in every statement, and a jump reads rowids from the nearer
-// known place, before or after it (its last row's place is known from the
-// count on, so a jump near the end reads back from there). Otherwise the source keeps
-// the result's rowids (8 bytes a row) and reads the values by rowid in the
-// same picture.
+// known place, before or after it (the result's ends are read at the first
+// jump, so a jump near the end reads back from there). Otherwise the source
+// keeps the result's rowids (8 bytes a row) and reads the values by rowid in
+// the same picture.
 //
 // Headings are the column names; values come as DisplayText. Every failure
 // throws DbError.
@@ -73,6 +73,7 @@ private:
     qint64 rowidAt(int position);
     qint64 walk(Statement &rowids, int reached, qint64 rowid, int direction);
     void countInRowidOrder();
+    qint64 knownEnd(bool last);
     void collectRowids();
     std::vector<QStringList> readInRowidOrder(int first, int count);
     std::vector<QStringList> readCollectedRows(int first, int count);
