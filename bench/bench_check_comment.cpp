@@ -5,6 +5,7 @@
 // reads or writes, and opening also beside the least a raw reader needs to
 // show a window of rows: count(*) and the first row.
 
+#include "BenchRun.h"
 #include "BookGenerator.h"
 #include "Measure.h"
 #include "RawDatabase.h"
@@ -33,17 +34,6 @@ namespace {
 constexpr int MoveClicks = 1000;
 
 volatile unsigned long long Sink;
-
-[[noreturn]] void Fail(const QString &why)
-{
-    std::fprintf(stderr, "bench_check_comment: %s\n", why.toUtf8().constData());
-    std::exit(2);
-}
-
-void Settle()
-{
-    QApplication::processEvents();
-}
 
 // One of the two windows: its menu command, table and process-wide recordset,
 // and the boxes an addition fills.

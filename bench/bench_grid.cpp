@@ -6,6 +6,7 @@
 // same reads, and beside the least an operator needs (count(*) and the rows
 // on screen); what is drawn also beside the toolkit's own floor.
 
+#include "BenchRun.h"
 #include "BookGenerator.h"
 #include "Measure.h"
 #include "RawDatabase.h"
@@ -50,17 +51,6 @@ constexpr int TickIntervalMs = 250;
 constexpr int WatchMs = 4000;
 
 volatile unsigned long long Sink;
-
-[[noreturn]] void Fail(const QString &why)
-{
-    std::fprintf(stderr, "bench_grid: %s\n", why.toUtf8().constData());
-    std::exit(2);
-}
-
-void Settle()
-{
-    QApplication::processEvents();
-}
 
 // The process's resident size now (not its peak), in MB.
 double ResidentMb()

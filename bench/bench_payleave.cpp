@@ -4,6 +4,7 @@
 // and type into a pay item. Each figure is set beside the raw sqlite3 C API
 // doing the same reads or writes.
 
+#include "BenchRun.h"
 #include "BookGenerator.h"
 #include "Measure.h"
 #include "RawDatabase.h"
@@ -30,12 +31,6 @@ constexpr int MoveClicks = 1000;
 constexpr int Keystrokes = 1000;
 
 volatile unsigned long long Sink;
-
-[[noreturn]] void Fail(const QString &why)
-{
-    std::fprintf(stderr, "bench_payleave: %s\n", why.toUtf8().constData());
-    std::exit(2);
-}
 
 // One task window, by its menu command and objectName.
 struct Task {
@@ -364,15 +359,6 @@ private:
     RawStatement employeeRead_;
     MessageRequest lastBox_;
 };
-
-// The offscreen platform warns at every drop-down of a list; nothing else
-// from Qt is expected here.
-void QuietPopupWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtWarningMsg && message.startsWith(QStringLiteral("This plugin does not support")))
-        return;
-    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
-}
 
 } // namespace
 

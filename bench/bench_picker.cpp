@@ -3,6 +3,7 @@
 // popup's keyboard search and the lookup of a chosen code. Each figure is set
 // beside the raw sqlite3 C API doing the same reads.
 
+#include "BenchRun.h"
 #include "BookGenerator.h"
 #include "Measure.h"
 #include "RawDatabase.h"
@@ -25,17 +26,6 @@
 namespace {
 
 volatile unsigned long long Sink;
-
-[[noreturn]] void Fail(const QString &why)
-{
-    std::fprintf(stderr, "bench_picker: %s\n", why.toUtf8().constData());
-    std::exit(2);
-}
-
-void Settle()
-{
-    QApplication::processEvents();
-}
 
 // A window holding one picker and the boxes its lookup fills, shown.
 struct PickerWindow {

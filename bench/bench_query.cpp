@@ -4,6 +4,7 @@
 // screen drawn, scroll to the end. Each figure is set beside the raw sqlite3
 // C API counting the same rows and reading the rows on screen.
 
+#include "BenchRun.h"
 #include "BookGenerator.h"
 #include "Measure.h"
 #include "RawDatabase.h"
@@ -37,17 +38,6 @@ namespace {
 constexpr int Repetitions = 7;
 
 volatile unsigned long long Sink;
-
-[[noreturn]] void Fail(const QString &why)
-{
-    std::fprintf(stderr, "bench_query: %s\n", why.toUtf8().constData());
-    std::exit(2);
-}
-
-void Settle()
-{
-    QApplication::processEvents();
-}
 
 struct Window {
     QString name;

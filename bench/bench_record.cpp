@@ -2,6 +2,7 @@
 // step through the rows, save an addition, refresh the list. Each figure is
 // set beside the raw sqlite3 C API doing the same reads or writes.
 
+#include "BenchRun.h"
 #include "BookGenerator.h"
 #include "Measure.h"
 #include "RawDatabase.h"
@@ -33,12 +34,6 @@ constexpr int MoveClicks = 1000;
 
 volatile unsigned long long Sink;
 
-[[noreturn]] void Fail(const QString &why)
-{
-    std::fprintf(stderr, "bench_record: %s\n", why.toUtf8().constData());
-    std::exit(2);
-}
-
 QWidget *Window()
 {
     QWidget *window = ModMain::MainWindow()->findChild<QWidget *>(QStringLiteral("FrmRecord"));
@@ -58,11 +53,6 @@ Control *Find(const char *name)
 
 // Lets the event loop deliver what a click posted (layout, paint), as it
 // would before the operator sees the result.
-void Settle()
-{
-    QApplication::processEvents();
-}
-
 void Click(const char *button)
 {
     Find<QAbstractButton>(button)->click();

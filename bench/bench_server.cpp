@@ -5,6 +5,7 @@
 // made again on connections of the bench's own) and beside raw libpq doing
 // the least the operator's screen needs, with the round trips of each.
 
+#include "BenchRun.h"
 #include "Measure.h"
 #include "RawServer.h"
 #include "ServerBook.h"
@@ -44,17 +45,6 @@ constexpr int MoveClicks = 1000;
 constexpr int EmployeeColumns = 27;
 
 volatile unsigned long long Sink;
-
-[[noreturn]] void Fail(const QString &why)
-{
-    std::fprintf(stderr, "bench_server: %s\n", why.toUtf8().constData());
-    std::exit(2);
-}
-
-void Settle()
-{
-    QApplication::processEvents();
-}
 
 // One figure: the program's side (its libpq calls taken), the same calls
 // made again by raw libpq (unless the side writes: a write made twice is not
@@ -522,15 +512,6 @@ private:
     RawServer raw_;
     MessageRequest lastBox_;
 };
-
-// The offscreen platform warns at every drop-down of a list; nothing else
-// from Qt is expected here.
-void QuietPopupWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtWarningMsg && message.startsWith(QStringLiteral("This plugin does not support")))
-        return;
-    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
-}
 
 } // namespace
 

@@ -464,9 +464,9 @@ public:
     void beginPicture() override
     {
         endPicture();
-        execute(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-        inPicture_ = true;
-        Single(QStringLiteral("SELECT 1")); // the first read takes the snapshot
+        // The first read takes the snapshot; both go in one round trip.
+        inPicture_ = true; // so that a failed read still ends the transaction
+        execute(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SELECT 1"));
         // Counted after the snapshot is taken: every note that came had its
         // commit before the snapshot (the server sends none inside a
         // transaction); a commit between BEGIN and the snapshot shows in the

@@ -25,12 +25,6 @@ QStringList SqliteCreateStatements(const TableSpec &table)
     for (const ColumnSpec &column : table.columns)
         columns << ColumnDefinition(column);
     QStringList statements{QStringLiteral("CREATE TABLE %1 (%2) STRICT").arg(Quote(table.name), columns.join(u','))};
-    for (const QStringList &index : table.indexes) {
-        QStringList quoted;
-        for (const QString &column : index)
-            quoted << Quote(column);
-        statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                          .arg(Quote(table.name + u'_' + index.join(u'_')), Quote(table.name), quoted.join(u','));
-    }
+    statements << IndexStatements(table);
     return statements;
 }

@@ -1,5 +1,7 @@
 #include "platform/TableDeclaration.h"
 
+#include "platform/SqlIdentifier.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -54,4 +56,17 @@ std::optional<TableSpec> DeclaredTable(const QString &name)
     if (found == declarations.tables.end())
         return std::nullopt;
     return *found;
+}
+
+QStringList IndexStatements(const TableSpec &table)
+{
+    QStringList statements;
+    for (const QStringList &index : table.indexes) {
+        QStringList quoted;
+        for (const QString &column : index)
+            quoted << Quote(column);
+        statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                          .arg(Quote(table.name + u'_' + index.join(u'_')), Quote(table.name), quoted.join(u','));
+    }
+    return statements;
 }

@@ -26,6 +26,10 @@ struct TableSpec {
     int columnPosition(const QString &column) const;
 };
 
+// The CREATE INDEX statements of the table's declared indexes, in the SQL
+// both engines take.
+QStringList IndexStatements(const TableSpec &table);
+
 // The book's tables, handed over by the layer that declares them, so that a
 // recordset knows a column's kind from its declaration rather than from the
 // type the table was created with. A table declared again replaces its

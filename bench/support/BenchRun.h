@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// What every bench of windows does around its figures.
+
+// Ends the bench with status 2, the reason on standard error after the
+// bench's name.
+[[noreturn]] void Fail(const QString &why);
+
+// Lets the windows take the events a step posted.
+void Settle();
+
+// The offscreen platform warns at every drop-down of a list; nothing else
+// from Qt is expected in a bench, so anything else is printed.
+void QuietPopupWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message);
