@@ -174,7 +174,7 @@ bool GridSource::refreshIfChanged()
     if (s.counted && s.version == version)
         return false; // nothing committed since: the new picture shows what the last one did
     s.counted = false;
-    // Rows may have gone anywhere: only the ends are known again.
+    // Rows may have gone anywhere: no place is known but what the count finds.
     s.places.clear();
     if (s.collects)
         collectRowids();
