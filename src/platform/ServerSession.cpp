@@ -1,0 +1,235 @@
+#include "platform/ServerSession.h"
+
+#include "platform/DbError.h"
+#include "platform/ServerSql.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <optional>
+
+namespace {
+
+// Type numbers of the server's built-in types that come back as numbers.
+enum TypeOid : Oid { BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26,
+                     Float4Oid = 700, Float8Oid = 701, NumericOid = 1700 };
+
+// The number a busy book fails with on either engine.
+constexpr int BusyNumber = 5;
+
+std::uint64_t Statements = 0;
+
+bool IsBusyState(const QByteArray &state)
+{
+    // lock_not_available, serialization_failure, deadlock_detected
+    return state == "55P03" || state == "40001" || state == "40P01";
+}
+
+bool IsTypeMismatchState(const QByteArray &state)
+{
+    // invalid_text_representation, invalid_datetime_format,
+    // datetime_field_overflow, numeric_value_out_of_range
+    return state == "22P02" || state == "22007" || state == "22008" || state == "22003";
+}
+
+[[noreturn]] void ThrowResultError(PGconn *conn, const PGresult *result)
+{
+    const char *stateField = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QByteArray state = stateField ? QByteArray(stateField) : QByteArray("08006");
+    const char *primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const QString text = QString::fromUtf8(primary ? primary : PQerrorMessage(conn)).trimmed();
+    const int code = ServerStateCode(state.constData());
+    if (state.startsWith("23"))
+        throw DbError(DbError::ValueRefused, text, code);
+    if (IsTypeMismatchState(state))
+        throw DbError(DbError::TypeMismatch, text, code);
+    // A busy book reads as it does on a file book: the operator's message
+    // and the number the windows test are the same; the state stays beside.
+    if (IsBusyState(state))
+        throw DbError(BusyNumber, QStringLiteral("database is locked"), code, true);
+    throw DbError(code, text, code);
+}
+
+QByteArray TextOf(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Bool:
+        return value.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+class ServerStatement final : public EngineStatement {
+public:
+    ServerStatement(std::shared_ptr<ServerSession> session, const QString &sql, bool traced = true)
+        : session_(std::move(session)), sql_(sql), traced_(traced)
+    {
+        PGconn *conn = session_->open();
+        session_->deallocateUnused();
+        const ServerSql translated = ToServerSql(sql);
+        name_ = "k" + QByteArray::number(++Statements);
+        CheckedResult(conn, PQprepare(conn, name_.constData(), translated.text.toUtf8().constData(), 0, nullptr),
+                PGRES_COMMAND_OK);
+        values_.resize(std::size_t(translated.parameterCount));
+        binary_.assign(std::size_t(translated.parameterCount), 0);
+    }
+
+    ~ServerStatement() override
+    {
+        if (session_->conn)
+            session_->unused.push_back(name_);
+    }
+
+    void bind(int position, const QVariant &value) override
+    {
+        if (position < 1 || position > int(values_.size()))
+            throw DbError(DbError::NotAllowed, QStringLiteral("参数位置 %1 不存在").arg(position));
+        const std::size_t at = std::size_t(position - 1);
+        binary_[at] = value.typeId() == QMetaType::QByteArray ? 1 : 0;
+        if (value.isNull() && value.typeId() != QMetaType::QString)
+            values_[at].reset();
+        else
+            values_[at] = binary_[at] ? value.toByteArray() : TextOf(value);
+    }
+
+    bool step() override
+    {
+        if (!ran_)
+            run(PGRES_TUPLES_OK);
+        if (row_ + 1 >= PQntuples(result_.result))
+            return false;
+        ++row_;
+        return true;
+    }
+
+    qint64 execute() override
+    {
+        run(PGRES_COMMAND_OK);
+        const qint64 changed = QByteArray(PQcmdTuples(result_.result)).toLongLong();
+        reset();
+        return changed;
+    }
+
+    void reset() override
+    {
+        result_ = ServerResult();
+        ran_ = false;
+        row_ = -1;
+        for (std::optional<QByteArray> &value : values_)
+            value.reset();
+    }
+
+    int columnCount() const override { return result_.result ? PQnfields(result_.result) : 0; }
+
+    QVariant value(int column) const override
+    {
+        if (row_ < 0 || PQgetisnull(result_.result, row_, column))
+            return QVariant();
+        const char *text = PQgetvalue(result_.result, row_, column);
+        switch (PQftype(result_.result, column)) {
+        case Int8Oid:
+        case Int4Oid:
+        case Int2Oid:
+        case OidOid:
+            return QVariant(QByteArray(text).toLongLong());
+        case BoolOid:
+            return QVariant(qint64(text[0] == 't' ? 1 : 0));
+        case Float4Oid:
+        case Float8Oid:
+        case NumericOid:
+            return QVariant(QByteArray(text).toDouble());
+        case ByteaOid: {
+            size_t length = 0;
+            unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &length);
+            QByteArray out(reinterpret_cast<const char *>(bytes), qsizetype(length));
+            PQfreemem(bytes);
+            return QVariant(out);
+        }
+        default:
+            return QVariant(QString::fromUtf8(text, PQgetlength(result_.result, row_, column)));
+        }
+    }
+
+    qint64 int64(int column) const override
+    {
+        if (row_ < 0 || PQgetisnull(result_.result, row_, column))
+            return 0;
+        const char *text = PQgetvalue(result_.result, row_, column);
+        const Oid type = PQftype(result_.result, column);
+        if (type == Float4Oid || type == Float8Oid || type == NumericOid)
+            return qint64(QByteArray(text).toDouble());
+        return QByteArray(text).toLongLong();
+    }
+
+private:
+    void run(ExecStatusType expected)
+    {
+        PGconn *conn = session_->open();
+        if (traced_ && session_->trace)
+            session_->trace(sql_);
+        std::vector<const char *> pointers(values_.size());
+        std::vector<int> lengths(values_.size());
+        for (std::size_t i = 0; i < values_.size(); ++i) {
+            pointers[i] = values_[i] ? values_[i]->constData() : nullptr;
+            lengths[i] = values_[i] ? int(values_[i]->size()) : 0;
+        }
+        result_ = CheckedResult(conn,
+                          PQexecPrepared(conn, name_.constData(), int(values_.size()), pointers.data(),
+                                         lengths.data(), binary_.data(), 0),
+                          expected);
+        ran_ = true;
+        row_ = -1;
+    }
+
+    std::shared_ptr<ServerSession> session_;
+    QString sql_;
+    bool traced_;
+    QByteArray name_;
+    std::vector<std::optional<QByteArray>> values_;
+    std::vector<int> binary_;
+    ServerResult result_;
+    bool ran_ = false;
+    int row_ = -1;
+};
+
+} // namespace
+
+ServerResult CheckedResult(PGconn *conn, PGresult *raw, ExecStatusType expected)
+{
+    ServerResult result(raw);
+    const ExecStatusType status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
+    if (status != expected && !(expected == PGRES_COMMAND_OK && status == PGRES_TUPLES_OK))
+        ThrowResultError(conn, raw);
+    return result;
+}
+
+PGconn *ServerSession::open() const
+{
+    if (!conn)
+        throw DbError(DbError::NotAllowed, QStringLiteral("数据库连接已关闭"));
+    return conn;
+}
+
+void ServerSession::deallocateUnused()
+{
+    if (unused.size() < UnusedBatch || PQtransactionStatus(conn) == PQTRANS_INERROR)
+        return;
+    QByteArray sql;
+    for (const QByteArray &name : unused)
+        sql += "DEALLOCATE " + name + ';';
+    unused.clear();
+    PQclear(PQexec(conn, sql.constData()));
+}
+
+std::unique_ptr<EngineStatement> PrepareOnServer(std::shared_ptr<ServerSession> session, const QString &sql, bool traced)
+{
+    return std::make_unique<ServerStatement>(std::move(session), sql, traced);
+}
