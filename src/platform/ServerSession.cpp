@@ -229,7 +229,8 @@ void ServerSession::deallocateUnused()
     PQclear(PQexec(conn, sql.constData()));
 }
 
-std::unique_ptr<EngineStatement> PrepareOnServer(std::shared_ptr<ServerSession> session, const QString &sql, bool traced)
+std::unique_ptr<EngineStatement> PrepareOnServer(std::shared_ptr<ServerSession> session, const QString &sql,
+                                                 bool traced)
 {
     return std::make_unique<ServerStatement>(std::move(session), sql, traced);
 }

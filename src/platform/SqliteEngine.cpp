@@ -245,7 +245,8 @@ public:
 
     QStringList tableNames() override
     {
-        SqliteStatement names(db_, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+        SqliteStatement names(db_,
+                              QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
         QStringList tables;
         while (names.step())
             tables << names.value(0).toString();
