@@ -27,7 +27,6 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QTextStream>
-#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -322,9 +321,8 @@ QStringList LeftBehind(const QString &path)
     for (const auto &[table, columns] : ReadBookFileLayout(path).tables) {
         if (table.startsWith(QLatin1String("sqlite_")))
             continue;
-        const auto declared = std::find_if(BookTables().begin(), BookTables().end(),
-                                           [&](const TableSpec &spec) { return spec.name == table; });
-        if (declared == BookTables().end())
+        const TableSpec *declared = BookTable(table);
+        if (!declared)
             extras << QStringLiteral("table %1").arg(table);
         else if (columns.size() > qsizetype(declared->columns.size()))
             extras << QStringLiteral("columns %1 of %2")

@@ -77,17 +77,16 @@ void AppendCopyValue(std::string &line, const FieldValue &value, bool dateColumn
 
 const TableSpec &Declared(const std::string &table)
 {
-    for (const TableSpec &spec : BookTables())
-        if (spec.name == QString::fromStdString(table))
-            return spec;
+    if (const TableSpec *declared = BookTable(QString::fromStdString(table)))
+        return *declared;
     Fail(QStringLiteral("no table %1").arg(QString::fromStdString(table)));
 }
 
 void Copy(RawServer &raw, const std::string &table, long long rows, RowValues (*row)(long long))
 {
-    const TableSpec &spec = Declared(table);
+    const TableSpec &declared = Declared(table);
     std::string columns;
-    for (const ColumnSpec &column : spec.columns)
+    for (const ColumnSpec &column : declared.columns)
         columns += (columns.empty() ? "\"" : ",\"") + column.name.toStdString() + "\"";
     raw.execute("BEGIN");
     PGresult *started = PQexec(raw.handle(), ("COPY \"" + table + "\" (" + columns + ") FROM STDIN").c_str());
@@ -97,12 +96,12 @@ void Copy(RawServer &raw, const std::string &table, long long rows, RowValues (*
     std::string buffer;
     for (long long n = 0; n < rows; ++n) {
         const RowValues values = row(n);
-        if (values.size() != spec.columns.size())
+        if (values.size() != declared.columns.size())
             Fail(QStringLiteral("a generated row of %1 does not fit its columns").arg(QString::fromStdString(table)));
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i)
                 buffer += '\t';
-            const ColumnKind kind = spec.columns[i].kind;
+            const ColumnKind kind = declared.columns[i].kind;
             AppendCopyValue(buffer, values[i], kind == ColumnKind::Date || kind == ColumnKind::DateTime);
         }
         buffer += '\n';
@@ -136,9 +135,9 @@ RowValues Title(long long n)
 
 void BindServerRow(RawServerStatement &statement, const std::string &table, const RowValues &values)
 {
-    const TableSpec &spec = Declared(table);
+    const TableSpec &declared = Declared(table);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const ColumnKind kind = spec.columns.at(i).kind;
+        const ColumnKind kind = declared.columns.at(i).kind;
         if (values[i].isNumber)
             statement.bind(int(i) + 1, values[i].number);
         else if (values[i].text.empty() && (kind == ColumnKind::Date || kind == ColumnKind::DateTime))

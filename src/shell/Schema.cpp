@@ -138,12 +138,18 @@ void CreateSchema(Connection &connection)
     transaction.commit();
 }
 
-int ColumnPosition(const QString &table, const QString &column)
+const TableSpec *BookTable(const QString &name)
 {
     for (const TableSpec &declared : BookTables())
-        if (declared.name == table)
-            return declared.columnPosition(column);
-    return -1;
+        if (declared.name == name)
+            return &declared;
+    return nullptr;
+}
+
+int ColumnPosition(const QString &table, const QString &column)
+{
+    const TableSpec *declared = BookTable(table);
+    return declared ? declared->columnPosition(column) : -1;
 }
 
 void InsertUser(Connection &connection, const QString &name, const QString &storedPassword, const QString &rights)

@@ -13,6 +13,10 @@ class Connection;
 // start-up check of the book file and CreateSchema both make that use.
 const std::vector<TableSpec> &BookTables();
 
+// The declaration of one of the book's tables by its name, or null when the
+// book has no table of that name.
+const TableSpec *BookTable(const QString &name);
+
 // The position of a column in one of the book's tables, or -1 when the table
 // declares no such column.
 int ColumnPosition(const QString &table, const QString &column);

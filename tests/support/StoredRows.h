@@ -13,10 +13,9 @@
 inline QStringList DeclaredColumns(const QString &table)
 {
     QStringList names;
-    for (const TableSpec &spec : BookTables())
-        if (spec.name == table)
-            for (const ColumnSpec &column : spec.columns)
-                names << column.name;
+    if (const TableSpec *declared = BookTable(table))
+        for (const ColumnSpec &column : declared->columns)
+            names << column.name;
     return names;
 }
 
