@@ -41,9 +41,7 @@ FrmQueryCheck::FrmQueryCheck() : QueryScreen(CheckQuerySettings())
     setWindowTitle(QStringLiteral("查询员工考勤"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 
-    auto *frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(Twips(120), Twips(120), Twips(Width - 240), Twips(FrameBottom - 120));
+    QGroupBox *frame = NewCriteriaFrame(this, Width, FrameBottom);
     const QueryCodeList codes{QStringLiteral("考勤信息"), true, &ModMain::Rs().QueryCheckCodeList,
                               &ModMain::Rs().QueryCheckCodeLookup};
     const CodeNameRow who = NewCodeNameRow(frame, QStringLiteral("按员工编号："), QStringLiteral("员工姓名："), codes, 240);
@@ -64,11 +62,7 @@ FrmQueryCheck::FrmQueryCheck() : QueryScreen(CheckQuerySettings())
     CmbMonth->setCurrentIndex(-1);
     PlaceInput(CmbMonth, 3720, 697, 735);
 
-    QueryCriteria criteria;
-    criteria.ChkCode = ChkCode;
-    criteria.code = CmbCode;
-    criteria.ChkName = ChkName;
-    criteria.TxtName = TxtName;
+    QueryCriteria criteria = CodeNameCriteria(who);
     criteria.ChkDate = ChkDate;
     criteria.TxtYear = TxtYear;
     criteria.CmbMonth = CmbMonth;

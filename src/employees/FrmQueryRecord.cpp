@@ -59,10 +59,7 @@ FrmQueryRecord::FrmQueryRecord() : QueryScreen(RecordQuerySettings())
     criteria.code = TxtCode;
     criteria.ChkName = ChkName;
     criteria.TxtName = TxtName;
-    criteria.ChkDate = ChKDate;
-    criteria.dateColumn = QStringLiteral("进入公司时间");
-    criteria.DTPFromDate = DTPFromDate;
-    criteria.DTPToDate = DTPToDate;
+    AddDateRange(criteria, dates, QStringLiteral("进入公司时间"));
     useCriteria(criteria);
 }
 

@@ -32,9 +32,7 @@ FrmQueryComment::FrmQueryComment() : QueryScreen(CommentQuerySettings())
     setWindowTitle(QStringLiteral("查询工作评价"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 
-    auto *frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(Twips(120), Twips(120), Twips(Width - 240), Twips(FrameBottom - 120));
+    QGroupBox *frame = NewCriteriaFrame(this, Width, FrameBottom);
     const QueryCodeList codes{QStringLiteral("员工评价"), false, &ModMain::Rs().QueryCommentCodeList,
                               &ModMain::Rs().QueryCommentCodeLookup};
     const CodeNameRow who = NewCodeNameRow(frame, QStringLiteral("按员工编号："), QStringLiteral("员工姓名："), codes, 240);
@@ -44,11 +42,7 @@ FrmQueryComment::FrmQueryComment() : QueryScreen(CommentQuerySettings())
     TxtName = who.TxtName;
 
     // Ticking 员工姓名 adds the name to the code, as on the attendance query.
-    QueryCriteria criteria;
-    criteria.ChkCode = ChkCode;
-    criteria.code = CmbCode;
-    criteria.ChkName = ChkName;
-    criteria.TxtName = TxtName;
+    QueryCriteria criteria = CodeNameCriteria(who);
     useCriteria(criteria);
 }
 

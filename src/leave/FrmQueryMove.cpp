@@ -33,9 +33,7 @@ FrmQueryMove::FrmQueryMove() : QueryScreen(QueryMoveSettings())
     setWindowTitle(QStringLiteral("查询员工请假"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 
-    auto *frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(Twips(120), Twips(120), Twips(Width - 240), Twips(FrameBottom - 120));
+    QGroupBox *frame = NewCriteriaFrame(this, Width, FrameBottom);
     const QueryCodeList codes{QStringLiteral("请假信息"), false, &ModMain::Rs().QueryMoveCodeList,
                               &ModMain::Rs().QueryMoveCodeLookup};
     const CodeNameRow who = NewCodeNameRow(frame, QStringLiteral("员工编号："), QStringLiteral("员工姓名："), codes, 240);
@@ -49,15 +47,8 @@ FrmQueryMove::FrmQueryMove() : QueryScreen(QueryMoveSettings())
     DTPFromDate = dates.DTPFromDate;
     DTPToDate = dates.DTPToDate;
 
-    QueryCriteria criteria;
-    criteria.ChkCode = ChkCode;
-    criteria.code = CmbCode;
-    criteria.ChkName = ChkName;
-    criteria.TxtName = TxtName;
-    criteria.ChkDate = ChkDate;
-    criteria.dateColumn = QStringLiteral("起始时间");
-    criteria.DTPFromDate = DTPFromDate;
-    criteria.DTPToDate = DTPToDate;
+    QueryCriteria criteria = CodeNameCriteria(who);
+    AddDateRange(criteria, dates, QStringLiteral("起始时间"));
     criteria.alsoReset = {DTPFromDate, DTPToDate};
     useCriteria(criteria);
 }

@@ -33,9 +33,7 @@ FrmQueryPay::FrmQueryPay() : QueryScreen(QueryPaySettings())
     setWindowTitle(QStringLiteral("员工工资查询"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 
-    auto *frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(Twips(120), Twips(120), Twips(Width - 240), Twips(FrameBottom - 120));
+    QGroupBox *frame = NewCriteriaFrame(this, Width, FrameBottom);
     const QueryCodeList codes{QStringLiteral("员工工资"), false, &ModMain::Rs().QueryPayCodeList,
                               &ModMain::Rs().QueryPayCodeLookup};
     const CodeNameRow who = NewCodeNameRow(frame, QStringLiteral("员工编号："), QStringLiteral("员工姓名："), codes, 240);
@@ -49,15 +47,8 @@ FrmQueryPay::FrmQueryPay() : QueryScreen(QueryPaySettings())
     DTPFromDate = dates.DTPFromDate;
     DTPToDate = dates.DTPToDate;
 
-    QueryCriteria criteria;
-    criteria.ChkCode = ChkCode;
-    criteria.code = CmbCode;
-    criteria.ChkName = ChkName;
-    criteria.TxtName = TxtName;
-    criteria.ChkDate = ChkDate;
-    criteria.dateColumn = QStringLiteral("计发时间");
-    criteria.DTPFromDate = DTPFromDate;
-    criteria.DTPToDate = DTPToDate;
+    QueryCriteria criteria = CodeNameCriteria(who);
+    AddDateRange(criteria, dates, QStringLiteral("计发时间"));
     useCriteria(criteria);
 }
 

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -257,6 +258,32 @@ CodeNameRow NewCodeNameRow(QWidget *frame, const QString &codeCaption, const QSt
     frame->setTabOrder(row.CmbCode, row.ChkName);
     frame->setTabOrder(row.ChkName, row.TxtName);
     return row;
+}
+
+QGroupBox *NewCriteriaFrame(QWidget *window, int widthTwips, int frameBottom)
+{
+    auto *frame = new QGroupBox(window);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setGeometry(Twips(120), Twips(120), Twips(widthTwips - 240), Twips(frameBottom - 120));
+    return frame;
+}
+
+QueryCriteria CodeNameCriteria(const CodeNameRow &who)
+{
+    QueryCriteria criteria;
+    criteria.ChkCode = who.ChkCode;
+    criteria.code = who.CmbCode;
+    criteria.ChkName = who.ChkName;
+    criteria.TxtName = who.TxtName;
+    return criteria;
+}
+
+void AddDateRange(QueryCriteria &criteria, const DateRangeRow &dates, const QString &column)
+{
+    criteria.ChkDate = dates.ChkDate;
+    criteria.dateColumn = column;
+    criteria.DTPFromDate = dates.DTPFromDate;
+    criteria.DTPToDate = dates.DTPToDate;
 }
 
 DateRangeRow NewDateRangeRow(QWidget *frame, const QString &boxName, const QString &caption, bool fromCaption,

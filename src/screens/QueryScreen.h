@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -145,6 +146,15 @@ struct DateRangeRow {
 };
 DateRangeRow NewDateRangeRow(QWidget *frame, const QString &boxName, const QString &caption, bool fromCaption,
                              const QDate &opening, int topTwips);
+
+// The frame `Frame1` the criteria stand in, 120 twips in from the window's
+// edges, in a window of that width, ending at `frameBottom`.
+QGroupBox *NewCriteriaFrame(QWidget *window, int widthTwips, int frameBottom);
+
+// The criteria of a code-and-name row, and a date range over `column` added to
+// criteria.
+QueryCriteria CodeNameCriteria(const CodeNameRow &who);
+void AddDateRange(QueryCriteria &criteria, const DateRangeRow &dates, const QString &column);
 
 // The count line and the buttons under a criteria frame that ends at
 // `frameBottom`, the grid filling the rest of a window of that size.
