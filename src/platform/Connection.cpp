@@ -112,6 +112,12 @@ void Connection::createTables(const std::vector<TableSpec> &tables)
         execute(statement);
 }
 
+void Connection::addTable(const TableSpec &table)
+{
+    for (const QString &statement : engine().addTableStatements(table))
+        execute(statement);
+}
+
 bool Connection::holdsPictures() const
 {
     return engine().holdsPictures();

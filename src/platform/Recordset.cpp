@@ -1,5 +1,6 @@
 #include "platform/Recordset.h"
 
+#include "platform/ChangeLog.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/Membership.h"
@@ -8,9 +9,11 @@
 #include "platform/Statement.h"
 #include "platform/TableDeclaration.h"
 
+#include "platform/Engine.h"
+#include "platform/Platform.h"
+
 #include <QDate>
 #include <QDateTime>
-#include "platform/Engine.h"
 
 #include <map>
 
@@ -74,6 +77,9 @@ RecordSource RecordSource::Query(const QString &table, const QStringList &column
 struct Recordset::State {
     Connection *connection = nullptr;
     RecordSource source;
+    // The table's declaration: what the change log needs of it. A table
+    // nothing declared is no table of the book, and its writes go unlogged.
+    std::optional<TableSpec> declared;
     LockKind lock = LockKind::ReadOnly;
     std::uint64_t generation = 0; // the connection's opening the statements belong to
     std::vector<Column> columns;
@@ -108,6 +114,7 @@ struct Recordset::State {
         std::unique_ptr<Statement> countRange;
         std::map<QString, std::unique_ptr<Statement>> inserts; // by the set of columns written
         std::map<QString, std::unique_ptr<Statement>> updates; // by the set of columns written
+        std::map<int, std::unique_ptr<Statement>> logInserts;  // by the number of log rows
     };
     mutable Statements statements;
 
@@ -188,6 +195,33 @@ struct Recordset::State {
     {
         if (lock == LockKind::ReadOnly)
             throw DbError(DbError::NotAllowed, QStringLiteral("记录集是只读的"));
+        if (IsChangeLogTable(source.table))
+            throw DbError(DbError::NotAllowed, QStringLiteral("修改记录只能查看，不能改动"));
+    }
+
+    QStringList columnNames() const
+    {
+        QStringList names;
+        for (const Column &c : columns)
+            names << c.name;
+        return names;
+    }
+
+    // The log rows of a write, in the write's own transaction.
+    void logChange(RowChange::Kind kind, const QVariantList &before, const QVariantList &after)
+    {
+        if (!declared)
+            return;
+        const std::vector<QVariantList> rows =
+            ChangeLogRows(*declared, {kind, columnNames(), before, after}, connection->actor(), Now());
+        if (rows.empty())
+            return;
+        Statement &insert = prepared(statements.logInserts[int(rows.size())], ChangeLogInsertSql(int(rows.size())));
+        QVariantList values;
+        for (const QVariantList &row : rows)
+            values << row;
+        insert.bindAll(values);
+        insert.execute();
     }
 
     const QVariantList &currentValues() const
@@ -327,6 +361,7 @@ struct Recordset::State {
         insert.bindAll(dirtyValues());
         insert.execute();
         const qint64 added = db().lastInsertedKey();
+        logChange(RowChange::Kind::Addition, {}, pending);
         transaction.commit();
         mode = EditMode::None;
         pending.clear();
@@ -369,9 +404,10 @@ struct Recordset::State {
                         QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quote(source.table), sameRowCondition()));
     }
 
-    // Runs a change or delete of the current row read as `values`; refuses
+    // Runs a change or delete of the current row read as `values`, to
+    // `after` (empty for a delete), logged in the same transaction; refuses
     // with DbError::RowChanged unless exactly that row was written.
-    void writeSameRow(Statement &statement, QVariantList leading, const QVariantList &values)
+    void writeSameRow(Statement &statement, QVariantList leading, const QVariantList &values, const QVariantList &after)
     {
         leading << rowid;
         leading << values;
@@ -381,13 +417,14 @@ struct Recordset::State {
             stale = true;
             ThrowRowChanged();
         }
+        logChange(after.isEmpty() ? RowChange::Kind::Deletion : RowChange::Kind::Change, values, after);
         transaction.commit();
     }
 
     void storeChange()
     {
         if (std::find(dirty.begin(), dirty.end(), true) != dirty.end())
-            writeSameRow(updateStatement(), dirtyValues(), asRead);
+            writeSameRow(updateStatement(), dirtyValues(), asRead, pending);
         mode = EditMode::None;
         asRead.clear();
         pending.clear();
@@ -404,7 +441,7 @@ struct Recordset::State {
                 ThrowRowChanged();
             cached = true;
         }
-        writeSameRow(deleteStatement(), {}, current);
+        writeSameRow(deleteStatement(), {}, current, {});
         members.removeAt(index);
         allRowidsValid = false;
         onDeletedRow = true;
@@ -427,8 +464,9 @@ void Recordset::open(const RecordSource &source, Connection &connection, LockKin
     state->lock = lock;
 
     state->generation = connection.generation();
+    state->declared = DeclaredTable(source.table);
 
-    const std::optional<TableSpec> declared = DeclaredTable(source.table);
+    const std::optional<TableSpec> &declared = state->declared;
     std::vector<Column> tableColumns;
     for (const EngineColumn &column : connection.columns(source.table))
         tableColumns.push_back({column.name, IsNumericColumn(declared, column.name, column.createdType),

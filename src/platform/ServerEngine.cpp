@@ -107,6 +107,8 @@ public:
         return ServerCreateStatements(tables);
     }
 
+    QStringList addTableStatements(const TableSpec &table) override { return ServerAddTableStatements(table); }
+
     void beginWrite() override
     {
         execute(QStringLiteral("BEGIN"));

@@ -68,6 +68,11 @@ QStringList ServerCreateStatements(const std::vector<TableSpec> &tables)
     return statements;
 }
 
+QStringList ServerAddTableStatements(const TableSpec &table)
+{
+    return TableStatements(table);
+}
+
 QString ServerChangeChannel(const QString &schema)
 {
     return QStringLiteral("kelvane:") + schema;

@@ -12,6 +12,8 @@
 // the declared indexes, and a trigger that tells every listening desk of
 // each committed write (see ServerChangeChannel).
 QStringList ServerCreateStatements(const std::vector<TableSpec> &tables);
+// The statements that add one more such table to a book they made.
+QStringList ServerAddTableStatements(const TableSpec &table);
 
 // The channel on which a book's writes are announced, one per schema, the
 // payload being "table:I", "table:U" or "table:D".

@@ -8,6 +8,7 @@
 #include "screens/RowCache.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -52,6 +53,7 @@ struct GridSource::State {
     QVariantList parameters;
     bool filtered = false; // a condition selects the rows
     bool collects = false; // the rows come in the engine's order: their rowids are collected
+    bool newestFirst = false;
     QStringList names;
 
     Connection own;
@@ -135,9 +137,11 @@ std::unique_ptr<GridSource> GridSource::Table(const Connection &book, const QStr
 }
 
 std::unique_ptr<GridSource> GridSource::Query(const Connection &book, const QString &table, const QString &where,
-                                              const QVariantList &parameters, const QStringList &columns)
+                                              const QVariantList &parameters, const QStringList &columns,
+                                              Order order)
 {
     auto state = std::make_unique<State>(book, table);
+    state->newestFirst = order == Order::NewestFirst;
     state->filtered = !where.trimmed().isEmpty();
     state->where = where;
     state->parameters = parameters;
@@ -243,6 +247,8 @@ void GridSource::collectRowids()
     std::vector<qint64> rowids;
     while (result.step())
         rowids.push_back(result.int64(0));
+    if (s.newestFirst)
+        std::sort(rowids.begin(), rowids.end(), std::greater<>());
     s.resultRowids = std::move(rowids);
     s.count = int(s.resultRowids.size());
 }
@@ -252,7 +258,16 @@ std::vector<QStringList> GridSource::readRows(int first, int count)
     count = std::min(count, rowCount() - first);
     if (first < 0 || count <= 0)
         return {};
-    std::vector<QStringList> rows = d->collects ? readCollectedRows(first, count) : readInRowidOrder(first, count);
+    std::vector<QStringList> rows;
+    if (d->collects) {
+        rows = readCollectedRows(first, count);
+    } else if (d->newestFirst) {
+        // The same rows as in rowid order, counted from the end.
+        rows = readInRowidOrder(rowCount() - first - count, count);
+        std::reverse(rows.begin(), rows.end());
+    } else {
+        rows = readInRowidOrder(first, count);
+    }
     // Only a file read without a held picture can have lost rows meanwhile.
     rows.resize(count, QStringList(columnCount()));
     return rows;

@@ -7,6 +7,7 @@
 #include "shell/FailureMessage.h"
 #include "shell/FrmLogin.h"
 #include "shell/Frmmdimain.h"
+#include "shell/Schema.h"
 
 #include <QAction>
 #include <QDir>
@@ -85,6 +86,16 @@ bool OpenFileBook(const QString &path)
     DBConn().open(path);
     return true;
 }
+
+// A book of an earlier version gains the change log at its first start
+// with this one; whoever starts it is told, once.
+void AddChangeLogIfMissing()
+{
+    if (AddChangeLog(DBConn()))
+        ShowMessage(QStringLiteral("账套已加上表“修改记录”，其余未作任何改动。从现在起，每次添加、修改和删除都记入其中，"
+                                   "管理员可在“系统设置”菜单的“修改记录”中查看。"),
+                    QStringLiteral("Kelvane"), MessageIcon::Information);
+}
 } // namespace
 
 bool Main()
@@ -93,6 +104,7 @@ bool Main()
     try {
         if (!(book.onServer() ? OpenServerBook(book.server) : OpenFileBook(book.file)))
             return false;
+        AddChangeLogIfMissing();
     } catch (const DbError &error) {
         ShowMessage(FailureText(error), QStringLiteral("Kelvane"), MessageIcon::Error);
         EndProgram(1);
@@ -163,6 +175,8 @@ void ApplyGuestRights()
     Frmmdimain *window = MainWindow();
     for (const char *name : restricted)
         window->findChild<QAction *>(QLatin1String(name))->setEnabled(false);
+    // The change log is the administrators' to read: not even shown.
+    window->findChild<QAction *>(QStringLiteral("mnuChangeLog"))->setVisible(false);
 }
 
 } // namespace ModMain
