@@ -218,6 +218,7 @@ private slots:
         QVERIFY(window);
         QCOMPARE(ModMain::SignIn().LoginPopedom, rights);
         QCOMPARE(DisabledCommands(window), restricted ? Restricted : QStringList{});
+        QCOMPARE(window->command(QStringLiteral("mnuChangeLog"))->isVisible(), !restricted);
     }
 
     void adminAfterGuestGetsEveryCommand()
@@ -233,7 +234,9 @@ private slots:
         ProcessDeletes();
         SignInAs(QStringLiteral("A"), QStringLiteral("pw"));
         VERIFY_MESSAGES(script);
-        QCOMPARE(DisabledCommands(VisibleWindow<Frmmdimain>(QStringLiteral("Frmmdimain"))), QStringList{});
+        auto *window = VisibleWindow<Frmmdimain>(QStringLiteral("Frmmdimain"));
+        QCOMPARE(DisabledCommands(window), QStringList{});
+        QVERIFY(window->command(QStringLiteral("mnuChangeLog"))->isVisible());
     }
 };
 

@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
                                           "'sqlite~_%' ESCAPE '~'"))
                      .toInt(),
-                 8);
+                 9); // the eight the windows keep and the change log
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).toInt(), 1);
     }
 
