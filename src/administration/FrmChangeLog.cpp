@@ -60,7 +60,7 @@ FrmChangeLog::FrmChangeLog() : QueryScreen(ChangeLogSettings())
     TxtCode = NewTextBox(frame, QStringLiteral("TxtCode"), 10);
     PlaceInput(TxtCode, 1560, 697, InputWidth);
     const DateRangeRow dates =
-        NewDateRangeRow(frame, QStringLiteral("ChkDate"), QStringLiteral("按日期查询："), true, Today(), 1154);
+        NewDateRangeRow(frame, QStringLiteral("ChkDate"), QStringLiteral("按日期："), true, Today(), 1154);
     ChkDate = dates.ChkDate;
     DTPFromDate = dates.DTPFromDate;
     DTPToDate = dates.DTPToDate;

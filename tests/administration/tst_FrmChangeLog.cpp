@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(ChangeLog.control<QCheckBox>("ChkTable")->text(), QStringLiteral("按表名："));
         QCOMPARE(ChangeLog.control<QCheckBox>("ChkUser")->text(), QStringLiteral("按用户："));
         QCOMPARE(ChangeLog.control<QCheckBox>("ChkCode")->text(), QStringLiteral("按员工编号："));
-        QCOMPARE(ChangeLog.control<QCheckBox>("ChkDate")->text(), QStringLiteral("按日期查询："));
+        QCOMPARE(ChangeLog.control<QCheckBox>("ChkDate")->text(), QStringLiteral("按日期："));
         QCOMPARE(ChangeLog.shown("DTPFromDate"), QStringLiteral("2026-12-22")); // today, by the test clock
         auto *grid = ChangeLog.control<QTableView>("VSChangeLog");
         QCOMPARE(grid->model()->rowCount(), 0);
