@@ -44,7 +44,7 @@ TableSpec ChangeLogTable()
             {column("时间", ColumnKind::DateTime), column("用户名称"), column("表名"), column("员工编号"),
              column("记录"), column("操作"), column("列名"), column("原值", ColumnKind::LongText),
              column("新值", ColumnKind::LongText)},
-            {{QStringLiteral("时间")}, {QStringLiteral("员工编号")}}};
+            {}};
 }
 
 bool IsChangeLogTable(const QString &table)

@@ -216,12 +216,14 @@ struct Recordset::State {
             ChangeLogRows(*declared, {kind, columnNames(), before, after}, connection->actor(), Now());
         if (rows.empty())
             return;
-        Statement &insert = prepared(statements.logInserts[int(rows.size())], ChangeLogInsertSql(int(rows.size())));
+        std::unique_ptr<Statement> &insert = statements.logInserts[int(rows.size())];
+        if (!insert)
+            prepared(insert, ChangeLogInsertSql(int(rows.size())));
         QVariantList values;
         for (const QVariantList &row : rows)
             values << row;
-        insert.bindAll(values);
-        insert.execute();
+        insert->bindAll(values);
+        insert->execute();
     }
 
     const QVariantList &currentValues() const
