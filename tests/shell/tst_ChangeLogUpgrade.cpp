@@ -10,6 +10,7 @@
 #include "shell/ModMain.h"
 #include "shell/Schema.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -111,6 +112,30 @@ private slots:
         QVERIFY2(upgrade.output.contains(QStringLiteral("缺少表：员工评价")), qPrintable(upgrade.output));
         ModMain::DBConn().open(db.book());
         QVERIFY(ModMain::DBConn().columnNames(Log).isEmpty());
+    }
+
+    // A file of an earlier version copied onto a server arrives with an
+    // empty change log, every other row as it was.
+    void serverCopyOfAnEarlierBookGainsIt()
+    {
+        SKIP_WITHOUT_SERVER();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("old.mdb"));
+        MakeFilledBook(path);
+        QMap<QString, TableSum> expected = BookSums(BookLocation::File(path));
+        {
+            Connection file;
+            file.open(path);
+            file.execute(QStringLiteral("DROP TABLE 修改记录"));
+        }
+        const ServerSchema schema;
+        const AdminRun copy = RunAdmin({QStringLiteral("copy"), QStringLiteral("--from"), path,
+                                        QStringLiteral("--to-server"), schema.conninfo()});
+        QVERIFY2(copy.exitCode == 0, qPrintable(copy.output));
+        QMap<QString, TableSum> copied = BookSums(schema.book());
+        QCOMPARE(copied.take(Log).rows, 0);
+        expected.remove(Log);
+        QCOMPARE(Describe(copied), Describe(expected));
     }
 
     // The start-up check lets a book be without the change log, never with
