@@ -14,7 +14,7 @@
 #include "platform/DbError.h"
 #include "platform/Recordset.h"
 #include "platform/SqlIdentifier.h"
-#include "shell/Schema.h"
+#include "book/Schema.h"
 
 #include <QCoreApplication>
 

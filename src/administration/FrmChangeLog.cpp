@@ -3,7 +3,7 @@
 #include "platform/ChangeLog.h"
 #include "platform/Platform.h"
 #include "screens/Fields.h"
-#include "shell/Schema.h"
+#include "book/Schema.h"
 
 #include <QCheckBox>
 #include <QComboBox>

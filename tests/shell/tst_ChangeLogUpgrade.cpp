@@ -6,9 +6,9 @@
 
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
-#include "shell/BookCheck.h"
+#include "book/BookCheck.h"
 #include "shell/ModMain.h"
-#include "shell/Schema.h"
+#include "book/Schema.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -10,7 +10,7 @@
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/Recordset.h"
-#include "shell/Schema.h"
+#include "book/Schema.h"
 
 #include <QCoreApplication>
 #include <cstdio>

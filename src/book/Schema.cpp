@@ -1,4 +1,4 @@
-#include "shell/Schema.h"
+#include "book/Schema.h"
 
 #include "platform/ChangeLog.h"
 #include "platform/Connection.h"

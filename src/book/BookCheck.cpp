@@ -1,9 +1,9 @@
-#include "shell/BookCheck.h"
+#include "book/BookCheck.h"
 
+#include "book/Schema.h"
 #include "platform/BookFile.h"
 #include "platform/ChangeLog.h"
 #include "platform/Connection.h"
-#include "shell/Schema.h"
 
 #include <QDir>
 
