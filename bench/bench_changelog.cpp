@@ -42,7 +42,8 @@ void Prepare(Connection &book)
     twin.name = Twin;
     WriteTransaction transaction(book);
     book.addTable(twin);
-    book.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid").arg(Quote(Twin), PayColumns(), Pay));
+    book.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
+                     .arg(Quote(Twin), PayColumns(), Quote(Pay)));
     book.execute(QStringLiteral("INSERT INTO 修改记录 (时间, 用户名称, 表名, 员工编号, 记录, 操作, 列名, 原值, 新值) "
                                 "SELECT '2026-01-01 08:00:00', 'bench', '员工工资', 员工编号, 员工姓名, '修改', '底薪', "
                                 "CAST(底薪 AS TEXT), CAST(底薪 + 100 AS TEXT) FROM 员工工资"));

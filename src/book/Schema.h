@@ -8,10 +8,11 @@
 class Connection;
 
 // The nine tables of the book, the eight the windows keep and the change log
-// the recordsets write beside them (ChangeLogTable), declared once: the database tool creates
-// them from this and the tests build their fresh databases from it too. The
-// first use hands them to the recordsets (DeclareBookTables); the program's
-// start-up check of the book file and CreateSchema both make that use.
+// the recordsets write beside them (ChangeLogTable), declared once: the
+// database tool creates them from this and the tests build their fresh
+// databases from it too. The first use hands them to the recordsets
+// (DeclareBookTables); the program's start-up check of the book file and
+// CreateSchema both make that use.
 const std::vector<TableSpec> &BookTables();
 
 // The declaration of one of the book's tables by its name, or null when the
