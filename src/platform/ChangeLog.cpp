@@ -68,8 +68,15 @@ QString LoggedValue(const QVariant &value)
     return value.toString();
 }
 
-std::vector<QVariantList> ChangeLogRows(const TableSpec &table, const RowChange &change, const QString &actor,
-                                        const QDateTime &at)
+QVariantList ChangeLogRows::parameters() const
+{
+    QVariantList values = shared;
+    for (const QVariantList &column : columns)
+        values << column;
+    return values;
+}
+
+ChangeLogRows LogRowsOf(const TableSpec &table, const RowChange &change, const QString &actor, const QDateTime &at)
 {
     // The row as it was for a change or deletion, as it is for an addition.
     const QVariantList &named = change.kind == RowChange::Kind::Addition ? change.after : change.before;
@@ -77,10 +84,9 @@ std::vector<QVariantList> ChangeLogRows(const TableSpec &table, const RowChange 
     for (const QString &column : table.label)
         if (const QString value = ValueOf(change, named, column); !value.isEmpty())
             label << value;
-    const QVariantList common{at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), actor, table.name,
-                              ValueOf(change, named, EmployeeCode), label.join(u' '), KindText(change.kind)};
-
-    std::vector<QVariantList> rows;
+    ChangeLogRows rows{{at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), actor, table.name,
+                        ValueOf(change, named, EmployeeCode), label.join(u' '), KindText(change.kind)},
+                       {}};
     for (qsizetype position = 0; position < change.columns.size(); ++position) {
         const QString before = position < change.before.size() ? LoggedValue(change.before[position]) : QString();
         const QString after = position < change.after.size() ? LoggedValue(change.after[position]) : QString();
@@ -88,12 +94,10 @@ std::vector<QVariantList> ChangeLogRows(const TableSpec &table, const RowChange 
             continue;
         const int declared = table.columnPosition(change.columns[position]);
         const bool secret = declared >= 0 && table.columns[std::size_t(declared)].secret;
-        QVariantList row = common;
-        row << change.columns[position] << (secret ? QString() : before) << (secret ? QString() : after);
-        rows.push_back(row);
+        rows.columns.push_back({change.columns[position], secret ? QString() : before, secret ? QString() : after});
     }
-    if (rows.empty() && change.kind != RowChange::Kind::Change)
-        rows.push_back(QVariantList(common) << QString() << QString() << QString());
+    if (rows.columns.empty() && change.kind != RowChange::Kind::Change)
+        rows.columns.push_back({QString(), QString(), QString()});
     return rows;
 }
 
@@ -103,7 +107,11 @@ QString ChangeLogInsertSql(int rows)
     QStringList names;
     for (const ColumnSpec &column : log.columns)
         names << Quote(column.name);
-    const QString marks = u'(' + QStringList(qsizetype(log.columns.size()), QStringLiteral("?")).join(u',') + u')';
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-        .arg(Quote(log.name), names.join(u','), QStringList(rows, marks).join(u','));
+    constexpr int Shared = 6;
+    QStringList values;
+    for (int row = 0; row < rows; ++row) {
+        const int first = Shared + 3 * row + 1;
+        values << QStringLiteral("(?1,?2,?3,?4,?5,?6,?%1,?%2,?%3)").arg(first).arg(first + 1).arg(first + 2);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(Quote(log.name), names.join(u','), values.join(u','));
 }

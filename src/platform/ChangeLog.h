@@ -28,14 +28,18 @@ struct RowChange {
     QVariantList after;
 };
 
-// The log rows of one write, each the values of the log's columns in order:
-// one per column whose value differs (the empty text and no value count as
-// the same; a secret column without its values). An addition or deletion of
-// a row whose every column is empty still gets one row, without a column.
-std::vector<QVariantList> ChangeLogRows(const TableSpec &table, const RowChange &change, const QString &actor,
-                                        const QDateTime &at);
+// The log rows of one write: one per column whose value differs (the empty
+// text and no value count as the same; a secret column without its values).
+// An addition or deletion of a row whose every column is empty still gets
+// one row, without a column.
+struct ChangeLogRows {
+    QVariantList shared;                // 时间, 用户名称, 表名, 员工编号, 记录, 操作: the same in every row
+    std::vector<QVariantList> columns;  // per row 列名, 原值, 新值
+    QVariantList parameters() const;    // for ChangeLogInsertSql, in its order
+};
+ChangeLogRows LogRowsOf(const TableSpec &table, const RowChange &change, const QString &actor, const QDateTime &at);
 
-// The insert of `rows` log rows in one statement.
+// The insert of `rows` log rows in one statement, the shared values bound once.
 QString ChangeLogInsertSql(int rows);
 
 // A stored value as the log shows it.

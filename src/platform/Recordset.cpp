@@ -212,17 +212,15 @@ struct Recordset::State {
     {
         if (!declared)
             return;
-        const std::vector<QVariantList> rows =
-            ChangeLogRows(*declared, {kind, columnNames(), before, after}, connection->actor(), Now());
-        if (rows.empty())
+        const ChangeLogRows rows =
+            LogRowsOf(*declared, {kind, columnNames(), before, after}, connection->actor(), Now());
+        if (rows.columns.empty())
             return;
-        std::unique_ptr<Statement> &insert = statements.logInserts[int(rows.size())];
+        const int count = int(rows.columns.size());
+        std::unique_ptr<Statement> &insert = statements.logInserts[count];
         if (!insert)
-            prepared(insert, ChangeLogInsertSql(int(rows.size())));
-        QVariantList values;
-        for (const QVariantList &row : rows)
-            values << row;
-        insert->bindAll(values);
+            prepared(insert, ChangeLogInsertSql(count));
+        insert->bindAll(rows.parameters());
         insert->execute();
     }
 
