@@ -20,7 +20,8 @@ struct EntrySettings {
     LockKind lock = LockKind::Optimistic;
     // The window's left and top from the main window's width and height.
     std::function<QPoint(int mainWidth, int mainHeight)> place;
-    // Tells the failure; whatever it keeps pending is dropped afterwards.
+    // Tells the failure; whatever it keeps pending is dropped afterwards,
+    // unless the book was unavailable (see EntryScreen).
     SaveFailurePolicy saveFailure;
 };
 
@@ -31,8 +32,12 @@ struct EntrySettings {
 // closed, starts a new row, fills it (SaveFields) and stores it; then clears
 // the window and says "数据已被保存". When opening, filling or storing fails,
 // the window's save-failure policy tells the operator, then the new row is
-// dropped whatever the failure (a busy book included), so that the next
-// confirmation starts a row of its own; every entry stays as typed.
+// dropped, so that the next confirmation starts a row of its own; every
+// entry stays as typed. Where the book was unavailable (busy, or its server
+// out of reach) the row stays pending instead and the next confirmation
+// fills and stores it: a commit whose answer the broken connection lost
+// may have stored it, and the recordset finds that out before it stores
+// again. Closing the window drops a pending row.
 class EntryScreen : public TaskWindow {
     Q_OBJECT
 public:
@@ -57,6 +62,8 @@ protected:
     void confirm();
     // A button of the window's row, 1215 x 375 twips at y = 4680.
     QPushButton *newButton(const QString &name, const QString &caption, int leftTwips);
+
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void storeNewRow();

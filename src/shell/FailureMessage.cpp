@@ -107,9 +107,16 @@ void ReportFailure(const DbError &error)
     ShowMessage(FailureText(error), QStringLiteral("非法操作"), MessageIcon::Error);
 }
 
-bool ReportIfBusy(const DbError &error)
+bool BookUnavailable(const DbError &error)
 {
-    if (CauseOf(error) != FailureCause::Busy)
+    const FailureCause cause = CauseOf(error);
+    return cause == FailureCause::Busy || cause == FailureCause::ServerUnreachable
+        || cause == FailureCause::ServerGone;
+}
+
+bool ReportIfUnavailable(const DbError &error)
+{
+    if (!BookUnavailable(error))
         return false;
     ReportFailure(error);
     return true;

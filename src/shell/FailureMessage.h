@@ -31,7 +31,13 @@ QString FailureText(const DbError &error);
 // Shows FailureText in the error box titled "非法操作".
 void ReportFailure(const DbError &error);
 
+// Whether the failure says nothing about the entries: the book was busy,
+// or its server out of reach or its connection broken off. Nothing was
+// stored (or a later store finds out what was), and the same save may
+// succeed later.
+bool BookUnavailable(const DbError &error);
+
 // For a handler that tells a failed store in words of its own ("用户已存在"
-// and the like): a busy book is told by ReportFailure instead, since
-// nothing was wrong with the entries. True when the book was busy.
-bool ReportIfBusy(const DbError &error);
+// and the like): an unavailable book is told by ReportFailure instead,
+// since nothing was wrong with the entries. True when it was unavailable.
+bool ReportIfUnavailable(const DbError &error);
