@@ -68,7 +68,7 @@ void EntryScreen::storeFailed(const DbError &error)
     settings_.saveFailure.handle(error, rs);
     // The entries are in the fields: the next confirmation fills a new row
     // from them, so nothing stays pending here but what may be stored.
-    if (rs.isOpen() && rs.editMode() != Recordset::EditMode::None && !BookUnavailable(error))
+    if (rs.isOpen() && rs.editMode() != Recordset::EditMode::None && !ConnectionFailed(error))
         rs.cancelUpdate();
 }
 

@@ -21,7 +21,7 @@ struct EntrySettings {
     // The window's left and top from the main window's width and height.
     std::function<QPoint(int mainWidth, int mainHeight)> place;
     // Tells the failure; whatever it keeps pending is dropped afterwards,
-    // unless the book was unavailable (see EntryScreen).
+    // unless the connection failed (see EntryScreen).
     SaveFailurePolicy saveFailure;
 };
 
@@ -32,12 +32,13 @@ struct EntrySettings {
 // closed, starts a new row, fills it (SaveFields) and stores it; then clears
 // the window and says "数据已被保存". When opening, filling or storing fails,
 // the window's save-failure policy tells the operator, then the new row is
-// dropped, so that the next confirmation starts a row of its own; every
-// entry stays as typed. Where the book was unavailable (busy, or its server
-// out of reach) the row stays pending instead and the next confirmation
-// fills and stores it: a commit whose answer the broken connection lost
-// may have stored it, and the recordset finds that out before it stores
-// again. Closing the window drops a pending row.
+// dropped whatever the failure (a busy book included), so that the next
+// confirmation starts a row of its own; every entry stays as typed. Only
+// where the connection to the book's server failed does the row stay
+// pending, and the next confirmation fills and stores it: a commit whose
+// answer the broken connection lost may have stored it, and the recordset
+// finds that out before it stores again. Closing the window drops a
+// pending row.
 class EntryScreen : public TaskWindow {
     Q_OBJECT
 public:

@@ -107,11 +107,15 @@ void ReportFailure(const DbError &error)
     ShowMessage(FailureText(error), QStringLiteral("非法操作"), MessageIcon::Error);
 }
 
-bool BookUnavailable(const DbError &error)
+bool ConnectionFailed(const DbError &error)
 {
     const FailureCause cause = CauseOf(error);
-    return cause == FailureCause::Busy || cause == FailureCause::ServerUnreachable
-        || cause == FailureCause::ServerGone;
+    return cause == FailureCause::ServerUnreachable || cause == FailureCause::ServerGone;
+}
+
+bool BookUnavailable(const DbError &error)
+{
+    return CauseOf(error) == FailureCause::Busy || ConnectionFailed(error);
 }
 
 bool ReportIfUnavailable(const DbError &error)

@@ -10,7 +10,6 @@
 
 #include <QTest>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -99,31 +98,6 @@ void WriteRows()
     QTest::newRow("a delete") << Write::Delete;
 }
 
-// Breaks off the connection whose COMMIT waits for a standby that never
-// comes: the server has committed the write, the program gets no answer.
-class LostCommitAnswer {
-public:
-    explicit LostCommitAnswer(const QString &server)
-    {
-        admin_.open(BookLocation::Server(server));
-        waiter_ = std::thread([this] {
-            try {
-                admin_.execute(QStringLiteral(
-                    "DO $$DECLARE waiting int; BEGIN FOR i IN 1..400 LOOP PERFORM pg_stat_clear_snapshot(); "
-                    "SELECT pid INTO waiting FROM pg_stat_activity WHERE wait_event = 'SyncRep'; "
-                    "IF waiting IS NOT NULL THEN PERFORM pg_terminate_backend(waiting); RETURN; END IF; "
-                    "PERFORM pg_sleep(0.025); END LOOP; END$$"));
-            } catch (const DbError &) {
-            }
-        });
-    }
-    ~LostCommitAnswer() { waiter_.join(); }
-
-private:
-    Connection admin_;
-    std::thread waiter_;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(Write)
@@ -140,11 +114,6 @@ private slots:
             QSKIP("a behaviour of server books");
         server_ = std::make_unique<OwnServer>();
         QVERIFY2(server_->failure().isEmpty(), qPrintable(server_->failure()));
-        // A commit asking for it waits for this standby, which never comes.
-        Connection admin;
-        admin.open(BookLocation::Server(server_->conninfo()));
-        admin.execute(QStringLiteral("ALTER SYSTEM SET synchronous_standby_names = 'never'"));
-        admin.execute(QStringLiteral("SELECT pg_reload_conf()"));
     }
     void cleanupTestCase() { server_.reset(); }
     void cleanup() { QVERIFY2(server_->failure().isEmpty(), qPrintable(server_->failure())); }
@@ -222,7 +191,7 @@ private slots:
         ModMain::DBConn().execute(QStringLiteral("SET synchronous_commit = on"));
         QString failure;
         {
-            LostCommitAnswer lost(server_->conninfo());
+            LostCommitAnswer lost(*server_);
             failure = FailureOf(rs, write);
         }
         QVERIFY2(failure.startsWith(Gone), qPrintable(failure));

@@ -1,5 +1,7 @@
 #include "OwnServer.h"
 
+#include "platform/DbError.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -16,6 +18,16 @@ OwnServer::OwnServer()
     if (conninfo_.isEmpty() && failure_.isEmpty())
         failure_ = QStringLiteral("the server wrote no connection string");
     qputenv("KELVANE_TEST_SERVER", conninfo_.toUtf8());
+    if (!failure_.isEmpty())
+        return;
+    try {
+        Connection admin;
+        admin.open(BookLocation::Server(conninfo_));
+        admin.execute(QStringLiteral("ALTER SYSTEM SET synchronous_standby_names = 'never'"));
+        admin.execute(QStringLiteral("SELECT pg_reload_conf()"));
+    } catch (const DbError &error) {
+        failure_ = error.text();
+    }
 }
 
 OwnServer::~OwnServer()
@@ -38,6 +50,27 @@ void OwnServer::restart()
 {
     stop();
     start();
+}
+
+LostCommitAnswer::LostCommitAnswer(const OwnServer &server)
+{
+    admin_.open(BookLocation::Server(server.conninfo()));
+    breaker_ = std::thread([this] {
+        try {
+            admin_.execute(QStringLiteral(
+                "DO $$DECLARE waiting int; BEGIN FOR i IN 1..400 LOOP PERFORM pg_stat_clear_snapshot(); "
+                "SELECT pid INTO waiting FROM pg_stat_activity WHERE wait_event = 'SyncRep'; "
+                "IF waiting IS NOT NULL THEN PERFORM pg_terminate_backend(waiting); RETURN; END IF; "
+                "PERFORM pg_sleep(0.025); END LOOP; END$$"));
+        } catch (const DbError &) {
+            // The test then finds its commit answered.
+        }
+    });
+}
+
+LostCommitAnswer::~LostCommitAnswer()
+{
+    breaker_.join();
 }
 
 void OwnServer::run(const char *command)
