@@ -1,11 +1,11 @@
 #include "screens/MaintenanceScreen.h"
 
 #include "platform/DbError.h"
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "screens/RecordGrid.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
+#include "toolkit/MessageBox.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "TestDatabase.h"
 
+#include "book/Schema.h"
 #include "platform/SqlIdentifier.h"
-#include "shell/Schema.h"
 
 #include <QStringList>
 
