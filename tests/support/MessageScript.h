@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Stands in for the operator at message boxes: each box must be the next
 // one expected, and gets the scripted answer. Any other box is a failure.
@@ -20,6 +21,9 @@ public:
     MessageScript &expectStarting(const QString &start, const QString &title, MessageIcon icon = MessageIcon::None);
     // Shorthand for a Yes/No question with the information icon.
     MessageScript &question(const QString &text, const QString &title, MessageAnswer answer);
+    // Runs `action` while the box expected last waits for its answer (as
+    // another desk may act while the operator reads).
+    MessageScript &whileShown(std::function<void()> action);
 
     // True when every expected box came, in order, and no other box did.
     bool met() const;
@@ -30,6 +34,7 @@ private:
     struct Expected {
         MessageRequest request;
         MessageAnswer answer;
+        std::function<void()> action;
         bool textStartsOnly = false;
     };
     MessageAnswer respond(const MessageRequest &request);
