@@ -16,6 +16,7 @@
 #include <QDateTime>
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -103,6 +104,18 @@ struct Recordset::State {
     QVariantList pending;
     std::vector<bool> dirty;
     qint64 indexBeforeAdd = 0;
+
+    // A store whose commit went unanswered (the connection to the server
+    // broke off at COMMIT) may be in the book or not. The next store of the
+    // same pending row, or the next delete of the same row, looks first,
+    // holding the book's write lock, so that the unanswered commit is over
+    // either way: nothing is stored twice.
+    struct Unanswered {
+        EditMode mode = EditMode::None; // what was stored: an addition, a change, or (None) a delete
+        qint64 rowid = 0;
+        QVariantList written; // the row as the store left it
+    };
+    std::optional<Unanswered> unanswered;
 
     // Every statement prepared on the connection, dropped together when the
     // connection turns out to have been closed or reopened since.
@@ -284,6 +297,7 @@ struct Recordset::State {
     void setPosition(qint64 newIndex)
     {
         dropPending();
+        unanswered.reset();
         index = newIndex;
         onDeletedRow = false;
         cached = false;
@@ -354,6 +368,64 @@ struct Recordset::State {
         return values;
     }
 
+    void commitNoting(WriteTransaction &transaction, qint64 row, const QVariantList &written)
+    {
+        try {
+            transaction.commit();
+        } catch (const DbError &error) {
+            if (error.connectionLost())
+                unanswered = Unanswered{mode, row, written};
+            throw;
+        }
+    }
+
+    // The row the unanswered store wrote, as it is now (empty when there is
+    // none), read once that store is surely over.
+    QVariantList rowAfterUnanswered()
+    {
+        WriteTransaction transaction(*connection);
+        QVariantList now = read(unanswered->rowid);
+        transaction.commit();
+        return now;
+    }
+
+    // Whether the pending row, or the delete of the current one, was stored
+    // by an unanswered commit. A stored addition becomes a change of the
+    // row it added and a stored change a change from what it wrote, either
+    // holding only the entries made since; a delete is done.
+    void settleUnanswered()
+    {
+        if (!unanswered || unanswered->mode != mode || (mode != EditMode::Adding && unanswered->rowid != rowid))
+            return;
+        const qint64 row = unanswered->rowid;
+        const QVariantList written = unanswered->written;
+        const QVariantList now = rowAfterUnanswered();
+        unanswered.reset();
+        if (mode == EditMode::Adding && !now.isEmpty()) {
+            members.append(row);
+            allRowidsValid = false;
+            index = members.count() - 1;
+            rowid = row;
+            onDeletedRow = false;
+            continueFrom(now);
+        } else if (mode == EditMode::Editing && now == written) {
+            continueFrom(now);
+        } else if (mode == EditMode::None && now.isEmpty()) {
+            finishDelete();
+        }
+    }
+
+    void continueFrom(const QVariantList &stored)
+    {
+        mode = EditMode::Editing;
+        asRead = stored;
+        current = stored;
+        cached = true;
+        stale = false;
+        for (std::size_t i = 0; i < dirty.size(); ++i)
+            dirty[i] = dirty[i] && pending[int(i)] != stored[int(i)];
+    }
+
     void storeAddition()
     {
         Statement &insert = insertStatement();
@@ -362,7 +434,7 @@ struct Recordset::State {
         insert.execute();
         const qint64 added = db().lastInsertedKey();
         logChange(RowChange::Kind::Addition, {}, pending);
-        transaction.commit();
+        commitNoting(transaction, added, pending);
         mode = EditMode::None;
         pending.clear();
         dirty.clear();
@@ -404,10 +476,10 @@ struct Recordset::State {
                         QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quote(source.table), sameRowCondition()));
     }
 
-    // Runs a change or delete of the current row read as `values`, to
-    // `after` (empty for a delete), logged in the same transaction; refuses
+    // Runs a change (to the pending values) or delete (none pending) of the
+    // current row read as `values`, logged in the same transaction; refuses
     // with DbError::RowChanged unless exactly that row was written.
-    void writeSameRow(Statement &statement, QVariantList leading, const QVariantList &values, const QVariantList &after)
+    void writeSameRow(Statement &statement, QVariantList leading, const QVariantList &values)
     {
         leading << rowid;
         leading << values;
@@ -417,14 +489,14 @@ struct Recordset::State {
             stale = true;
             ThrowRowChanged();
         }
-        logChange(after.isEmpty() ? RowChange::Kind::Deletion : RowChange::Kind::Change, values, after);
-        transaction.commit();
+        logChange(pending.isEmpty() ? RowChange::Kind::Deletion : RowChange::Kind::Change, values, pending);
+        commitNoting(transaction, rowid, pending);
     }
 
     void storeChange()
     {
         if (std::find(dirty.begin(), dirty.end(), true) != dirty.end())
-            writeSameRow(updateStatement(), dirtyValues(), asRead, pending);
+            writeSameRow(updateStatement(), dirtyValues(), asRead);
         mode = EditMode::None;
         asRead.clear();
         pending.clear();
@@ -435,13 +507,21 @@ struct Recordset::State {
 
     void deleteCurrentRow()
     {
+        settleUnanswered();
+        if (onDeletedRow)
+            return;
         if (!cached) {
             current = read(rowid);
             if (current.isEmpty())
                 ThrowRowChanged();
             cached = true;
         }
-        writeSameRow(deleteStatement(), {}, current, {});
+        writeSameRow(deleteStatement(), {}, current);
+        finishDelete();
+    }
+
+    void finishDelete()
+    {
         members.removeAt(index);
         allRowidsValid = false;
         onDeletedRow = true;
@@ -630,6 +710,7 @@ void Recordset::addNew()
         throw DbError(DbError::NotAllowed, QStringLiteral("记录集未打开"));
     d->requireWritable();
     d->dropPending();
+    d->unanswered.reset();
     d->indexBeforeAdd = d->index;
     d->mode = EditMode::Adding;
     d->pending = QVariantList(int(d->columns.size()));
@@ -642,9 +723,14 @@ void Recordset::update()
     case EditMode::None:
         return;
     case EditMode::Adding:
-        d->storeAddition();
+        d->settleUnanswered();
+        if (d->mode == EditMode::Adding)
+            d->storeAddition();
+        else
+            d->storeChange();
         return;
     case EditMode::Editing:
+        d->settleUnanswered();
         d->storeChange();
         return;
     }
@@ -653,6 +739,7 @@ void Recordset::update()
 void Recordset::cancelUpdate()
 {
     d->dropPending();
+    d->unanswered.reset();
 }
 
 Recordset::EditMode Recordset::editMode() const

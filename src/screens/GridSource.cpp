@@ -259,17 +259,34 @@ std::vector<QStringList> GridSource::readRows(int first, int count)
     if (first < 0 || count <= 0)
         return {};
     std::vector<QStringList> rows;
-    if (d->collects) {
-        rows = readCollectedRows(first, count);
-    } else if (d->newestFirst) {
-        // The same rows as in rowid order, counted from the end.
-        rows = readInRowidOrder(rowCount() - first - count, count);
-        std::reverse(rows.begin(), rows.end());
-    } else {
-        rows = readInRowidOrder(first, count);
+    try {
+        rows = readInPicture(first, count);
+    } catch (const DbError &error) {
+        if (!error.connectionLost())
+            throw;
+        // The picture went with the connection (a server restarted): the
+        // rows come from a new one, which the next refreshIfChanged reports
+        // as a change, so that the grid takes its count.
+        refresh();
+        d->version = -1;
+        rows = readInPicture(first, std::min(count, rowCount() - first));
     }
     // Only a file read without a held picture can have lost rows meanwhile.
     rows.resize(count, QStringList(columnCount()));
+    return rows;
+}
+
+std::vector<QStringList> GridSource::readInPicture(int first, int count)
+{
+    if (count <= 0)
+        return {};
+    if (d->collects)
+        return readCollectedRows(first, count);
+    if (!d->newestFirst)
+        return readInRowidOrder(first, count);
+    // The same rows as in rowid order, counted from the end.
+    std::vector<QStringList> rows = readInRowidOrder(rowCount() - first - count, count);
+    std::reverse(rows.begin(), rows.end());
     return rows;
 }
 
