@@ -49,6 +49,7 @@ void Connection::close()
         engine_.reset();
         generation_ = 0;
     }
+    actor_.clear();
 }
 
 EngineConnection &Connection::engine() const

@@ -63,7 +63,7 @@ public:
     void addTable(const TableSpec &table);
 
     // Who the change log names for what this connection stores: the
-    // signed-in user, set at sign-in; empty until then.
+    // signed-in user, set at sign-in; empty until then and after closing.
     void setActor(const QString &actor) { actor_ = actor; }
     const QString &actor() const { return actor_; }
 
