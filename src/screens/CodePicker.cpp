@@ -157,8 +157,12 @@ void CodePicker::LookUpCode()
         if (!learnt)
             for (const CodePickerSettings::Copy &copy : settings_.copies)
                 copiedColumns_ << found.fieldName(copy.position);
-        if (found.recordCount() <= 0)
-            return; // no such code: the boxes keep what they show
+        if (found.recordCount() <= 0) {
+            if (!code().isEmpty())
+                for (const CodePickerSettings::Copy &copy : settings_.copies)
+                    ClearValue(copy.box);
+            return;
+        }
         for (int i = 0; i < settings_.copies.size(); ++i)
             ShowValue(settings_.copies[i].box, found.field(learnt ? i : settings_.copies[i].position));
     } catch (const DbError &error) {
