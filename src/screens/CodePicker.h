@@ -77,6 +77,10 @@ public:
     void showCode(const QVariant &code);
     QString code() const { return currentText(); }
 
+protected:
+    // A code chosen from the list only: a click on the text opens the list.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void LookUpCode();
     void openList();

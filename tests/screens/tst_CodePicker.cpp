@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Statement.h"
 
+#include <QAbstractItemView>
 #include <sqlite3.h>
 
 using namespace TaskWindowDriver;
@@ -275,6 +276,9 @@ private slots:
 
         TypeText(picker, QStringLiteral("E009"));
         QTest::keyClick(picker->lineEdit(), Qt::Key_Backspace);
+        QTest::mouseClick(picker->lineEdit(), Qt::LeftButton); // opens the list to choose from
+        QVERIFY(picker->view()->isVisible());
+        picker->hidePopup();
 
         QCOMPARE(TextOf(picker), QStringLiteral("E1"));
         QCOMPARE(TextOf(ChildOf(window, QStringLiteral("TxtName"))), QStringLiteral("名E1"));
