@@ -1,14 +1,14 @@
 #include "administration/FrmModifyPassWord.h"
 
+#include "book/Administrators.h"
+#include "book/Passwords.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
-#include "shell/Administrators.h"
 #include "shell/EntryControls.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
-#include "shell/Passwords.h"
+#include "toolkit/MessageBox.h"
 
 #include <QLabel>
 #include <QLineEdit>

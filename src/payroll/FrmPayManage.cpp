@@ -1,10 +1,10 @@
 #include "payroll/FrmPayManage.h"
 
 #include "platform/DbError.h"
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "screens/Fields.h"
 #include "shell/ModMain.h"
+#include "toolkit/MessageBox.h"
 
 #include <QDateEdit>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "shell/Administrators.h"
+#include "book/Administrators.h"
 
 #include "platform/BookFile.h"
 #include "platform/Statement.h"
