@@ -11,6 +11,7 @@
 //   kelvane-admin copy --from FILE --to-server CONNINFO
 //   kelvane-admin upgrade [--database PATH | --server CONNINFO]
 
+#include "book/Administrators.h"
 #include "book/BookCheck.h"
 #include "book/BookPlace.h"
 #include "book/FailureText.h"
@@ -184,6 +185,17 @@ QStringList FileTables(const QString &path)
     return tables;
 }
 
+const char NoAdministratorVerdict[] = "is a book nobody can administer";
+
+QStringList FileAdministratorProblems(const QString &path)
+{
+    try {
+        return BookFileAdministratorProblems(path);
+    } catch (const DbError &error) {
+        return {QStringLiteral("%1 (%2)").arg(error.text()).arg(error.number())};
+    }
+}
+
 // Exit status 1 when anything is wrong.
 int Check(const QString &path)
 {
@@ -194,6 +206,11 @@ int Check(const QString &path)
     const QStringList problems = WholeBookProblems(path);
     if (!problems.isEmpty()) {
         TellProblems(path, problems);
+        return 1;
+    }
+    const QStringList unadministered = FileAdministratorProblems(path);
+    if (!unadministered.isEmpty()) {
+        TellProblems(path, unadministered, NoAdministratorVerdict);
         return 1;
     }
     std::cout << qPrintable(path) << ": integrity check ok\n";
@@ -419,6 +436,11 @@ int CheckServer(const QString &conninfo)
             return 1;
         }
         TellCounts(CountRows(server, BookTablesIn(server)));
+        const QStringList unadministered = AdministratorProblems(server);
+        if (!unadministered.isEmpty()) {
+            TellProblems(conninfo, unadministered, NoAdministratorVerdict);
+            return 1;
+        }
         TellChangeLogMissing(server);
     } catch (const DbError &error) {
         TellFailure(error);

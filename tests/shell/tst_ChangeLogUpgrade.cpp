@@ -19,9 +19,11 @@ const QString Told = QStringLiteral("账套已加上表“修改记录”，其�
                                     "管理员可在“系统设置”菜单的“修改记录”中查看。");
 const QString Log = QStringLiteral("修改记录");
 
-// A book of the version before the change log, with a department in it.
+// A book of the version before the change log, with its administrator and a
+// department in it.
 void MakeEarlierBook(TestDatabase &db)
 {
+    db.addUser(QStringLiteral("Administrator"), QStringLiteral("pw"), QStringLiteral("Administrators"));
     db.execute(QStringLiteral("INSERT INTO 部门管理 VALUES ('销售部')"));
     db.execute(QStringLiteral("DROP TABLE 修改记录"));
     ModMain::DBConn().close();
