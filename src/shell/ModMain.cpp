@@ -44,6 +44,12 @@ QString SignInPasswordPrefill()
     return settings.value(QStringLiteral("SignInPasswordPrefill")).toString();
 }
 
+QString CompanyName()
+{
+    QSettings settings(SettingsPath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("Company")).toString().trimmed();
+}
+
 Connection &DBConn()
 {
     static Connection connection;
