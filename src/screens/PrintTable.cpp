@@ -67,12 +67,12 @@ void PaintTitle(QPainter &painter, double width, const QString &title, const QSt
 {
     painter.setPen(Qt::black);
     painter.setFont(PrintFont(TitleHeight, true));
-    const QRectF line(0, 0, width, HeaderHeight * 0.6);
-    painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, title);
+    painter.drawText(QRectF(0, 0, width, TitleHeight * 1.4), Qt::AlignHCenter | Qt::AlignTop, title);
     if (subtitle.isEmpty())
         return;
     painter.setFont(PrintFont(TextHeight));
-    painter.drawText(QRectF(0, 0, width, HeaderHeight - 8), Qt::AlignLeft | Qt::AlignBottom, subtitle);
+    painter.drawText(QRectF(0, TitleHeight * 1.4, width, HeaderHeight - TitleHeight * 1.4 - 10),
+                     Qt::AlignLeft | Qt::AlignBottom, subtitle);
 }
 
 void PaintFooter(QPainter &painter, const QSizeF &area, int page, int pages)

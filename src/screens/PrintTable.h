@@ -33,7 +33,7 @@ namespace PrintPage {
 
 inline constexpr int TextHeight = 32;  // 9 points
 inline constexpr int TitleHeight = 46; // 13 points
-inline constexpr double HeaderHeight = 80;
+inline constexpr double HeaderHeight = 120;
 inline constexpr double FooterHeight = 60;
 
 void PaintTitle(QPainter &painter, double width, const QString &title, const QString &subtitle = {});
