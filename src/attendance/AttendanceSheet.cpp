@@ -90,7 +90,7 @@ int AttendanceSheet::layOut(const QSizeF &area)
     columns_.clear();
     table_ = PrintTable();
     table_.font = PrintFont(TextHeight);
-    table_.headingFont = PrintFont(TextHeight, true);
+    table_.headingFont = PrintFont(TextHeight);
     table_.rowHeight = RowHeight;
     table_.headingHeight = HeadingHeight;
     auto inHeading = [this](int column) {

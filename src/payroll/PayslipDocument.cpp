@@ -10,6 +10,7 @@ namespace {
 
 constexpr double Margin = 10; // millimetres
 constexpr int TextHeight = 35; // 10 points
+constexpr int NetPayHeight = 42; // 12 points
 constexpr int TitleHeight = 53; // 15 points
 constexpr double TitleRoom = 110;
 constexpr double MaxRowHeight = 110;
@@ -108,7 +109,7 @@ void PayslipDocument::paintSlip(QPainter &painter, const QRectF &slot, const QSt
     const double width = slot.width();
 
     painter.setPen(Qt::black);
-    painter.setFont(PrintFont(TitleHeight, true));
+    painter.setFont(PrintFont(TitleHeight));
     painter.drawText(QRectF(0, top, width, TitleRoom - 20), Qt::AlignHCenter | Qt::AlignVCenter, title_);
 
     painter.setFont(PrintFont(TextHeight));
@@ -127,6 +128,6 @@ void PayslipDocument::paintSlip(QPainter &painter, const QRectF &slot, const QSt
         PaintField(painter, cell(1 + i / Columns, i % Columns), PayCaptions::Items[i], items[i], true);
     }
     // The net pay as the pay windows show it: worked out from the items.
-    painter.setFont(PrintFont(TextHeight, true));
+    painter.setFont(PrintFont(NetPayHeight));
     PaintField(painter, cell(3, 0, Columns), PayCaptions::NetPay, ComputeNetPay(items), true);
 }

@@ -1,5 +1,8 @@
 #include "screens/GridTableDocument.h"
 
+#include "screens/GridSource.h"
+#include "shell/Schema.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
@@ -20,14 +23,25 @@ QPageLayout A4(QPageLayout::Orientation orientation)
                        QPageLayout::Millimeter);
 }
 
+// Numbers stand at the right of their cells.
+bool IsNumber(const QString &table, const QString &column)
+{
+    if (const TableSpec *declared = BookTable(table))
+        for (const ColumnSpec &each : declared->columns)
+            if (each.name == column)
+                return each.kind == ColumnKind::Number;
+    return false;
+}
+
 } // namespace
 
 GridTableDocument::GridTableDocument(GridSource &source, const QString &title) : rows_(source), title_(title)
 {
-    const QFontMetricsF body(PrintFont(PrintPage::TextHeight));
-    const QFontMetricsF heading(PrintFont(PrintPage::TextHeight, true));
     for (int c = 0; c < rows_.columnCount(); ++c)
-        widths_ << heading.horizontalAdvance(rows_.heading(c));
+        numbers_ << IsNumber(source.table(), rows_.heading(c));
+    const QFontMetricsF body(PrintFont(PrintPage::TextHeight));
+    for (int c = 0; c < rows_.columnCount(); ++c)
+        widths_ << body.horizontalAdvance(rows_.heading(c));
     const int measured = std::min(rows_.count(), MeasuredRows);
     for (int r = 0; r < measured; ++r) {
         const QStringList &texts = rows_.row(r);
@@ -56,7 +70,7 @@ int GridTableDocument::layOut(const QSizeF &area)
         if (groups_.isEmpty() || groups_.last().width() + width > area.width()) {
             PrintTable table;
             table.font = PrintFont(PrintPage::TextHeight);
-            table.headingFont = PrintFont(PrintPage::TextHeight, true);
+            table.headingFont = PrintFont(PrintPage::TextHeight);
             table.rowHeight = RowHeight;
             table.headingHeight = HeadingHeight;
             groups_ << table;
@@ -64,6 +78,7 @@ int GridTableDocument::layOut(const QSizeF &area)
         }
         groups_.last().headings << rows_.heading(c);
         groups_.last().widths << width;
+        groups_.last().alignRight << numbers_[c];
         groupColumns_.last() << c;
     }
     const double room = area.height() - PrintPage::HeaderHeight - PrintPage::FooterHeight - HeadingHeight;

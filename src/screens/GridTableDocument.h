@@ -25,6 +25,7 @@ private:
     SourceRows rows_;
     QString title_;
     QList<double> widths_; // each column's wish
+    QList<bool> numbers_;
     QSizeF area_;
     QList<PrintTable> groups_; // the columns of each page across
     QList<QList<int>> groupColumns_;

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-QFont PrintFont(int height, bool bold)
+QFont PrintFont(int height)
 {
     QFont font;
     font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
@@ -10,6 +10,5 @@ QFont PrintFont(int height, bool bold)
     font.setStyleHint(QFont::SansSerif);
     // In painter units, which the job scales to tenths of a millimetre.
     font.setPixelSize(height);
-    font.setBold(bold);
     return font;
 }

@@ -33,5 +33,6 @@ public:
 // The font of printed text, `height` units high: a simplified-Chinese font
 // first, whose characters a PDF keeps as the same characters, so the text
 // can be searched and copied (with some CJK fonts Qt writes 工 and 月 as
-// Kangxi radicals).
-QFont PrintFont(int height, bool bold = false);
+// Kangxi radicals). It has no bold face, and the one Qt makes up smears in
+// the preview: what stands out is larger instead.
+QFont PrintFont(int height);

@@ -66,7 +66,7 @@ namespace PrintPage {
 void PaintTitle(QPainter &painter, double width, const QString &title, const QString &subtitle)
 {
     painter.setPen(Qt::black);
-    painter.setFont(PrintFont(TitleHeight, true));
+    painter.setFont(PrintFont(TitleHeight));
     painter.drawText(QRectF(0, 0, width, TitleHeight * 1.4), Qt::AlignHCenter | Qt::AlignTop, title);
     if (subtitle.isEmpty())
         return;
