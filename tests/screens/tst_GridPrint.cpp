@@ -37,15 +37,26 @@ bool IsNumberColumn(int column)
     return column == 16 || (column >= 18 && column <= 22);
 }
 
+bool IsTextColumn(int column)
+{
+    return !IsNumberColumn(column) && (column < 9 || column > 12);
+}
+
 // Attendance rows, each of whose 24 columns holds a text of its own,
-// C<row>-<column in two digits>, or the row's number in the number columns.
+// C<row>-<column in two digits>, but for the number, date and time columns.
 void AddWideRows(TestDatabase &db, int rows)
 {
     for (int r = 0; r < rows; ++r) {
         QVariantList values;
         for (int c = 0; c < 24; ++c) {
-            const QString text = QStringLiteral("C%1-%2").arg(r).arg(c, 2, 10, QLatin1Char('0'));
-            values << (IsNumberColumn(c) ? QVariant(r) : QVariant(text));
+            if (IsNumberColumn(c))
+                values << r;
+            else if (c == 9 || c == 10)
+                values << QStringLiteral("2006-05-01");
+            else if (c == 11 || c == 12)
+                values << QStringLiteral("2006-05-01 08:00:00");
+            else
+                values << QStringLiteral("C%1-%2").arg(r).arg(c, 2, 10, QLatin1Char('0'));
         }
         db.execute(QStringLiteral("INSERT INTO 考勤信息 VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                    values);
@@ -94,7 +105,7 @@ private slots:
         const QString all = PdfFile::Squeezed(path);
         // Every column once, on one page only, with its heading there.
         for (int c = 0; c < headings.size(); ++c) {
-            if (IsNumberColumn(c))
+            if (!IsTextColumn(c))
                 continue;
             const QString value = QStringLiteral("C1-%1").arg(c, 2, 10, QLatin1Char('0'));
             int onPages = 0;
