@@ -43,7 +43,10 @@ public:
         return [this](int perMille) {
             if (slice_.elapsed() >= SliceMs) {
                 dialog_.setValue(perMille);
-                QCoreApplication::processEvents();
+                // Until the dialog shows and holds the input, the operator's
+                // clicks wait: a new query would take the rows from the job.
+                QCoreApplication::processEvents(dialog_.isVisible() ? QEventLoop::AllEvents
+                                                                    : QEventLoop::ExcludeUserInputEvents);
                 slice_.restart();
             }
             return !dialog_.wasCanceled();
