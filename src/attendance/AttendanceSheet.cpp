@@ -1,9 +1,9 @@
 #include "attendance/AttendanceSheet.h"
 
+#include "book/BookPlace.h"
 #include "screens/GridExport.h"
 #include "screens/GridSource.h"
 #include "screens/PrintCommands.h"
-#include "shell/ModMain.h"
 
 #include <QPainter>
 #include <algorithm>

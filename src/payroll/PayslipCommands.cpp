@@ -1,11 +1,11 @@
 #include "payroll/PayslipCommands.h"
 
+#include "book/BookPlace.h"
 #include "payroll/PayslipDocument.h"
-#include "platform/ChoiceBox.h"
 #include "screens/GridExport.h"
 #include "screens/GridSource.h"
 #include "screens/PrintCommands.h"
-#include "shell/ModMain.h"
+#include "toolkit/ChoiceBox.h"
 
 #include <optional>
 

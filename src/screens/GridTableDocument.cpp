@@ -1,7 +1,7 @@
 #include "screens/GridTableDocument.h"
 
+#include "book/Schema.h"
 #include "screens/GridSource.h"
-#include "shell/Schema.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,12 +1,12 @@
 #include "screens/PrintCommands.h"
 
-#include "platform/FileChooser.h"
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
-#include "platform/PrintPreview.h"
 #include "screens/GridSource.h"
 #include "screens/PrintDocument.h"
 #include "screens/PrintRun.h"
+#include "toolkit/FileChooser.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/PrintPreview.h"
 
 #include <QCoreApplication>
 #include <QDir>

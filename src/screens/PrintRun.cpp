@@ -1,8 +1,8 @@
 #include "screens/PrintRun.h"
 
+#include "book/FailureText.h"
 #include "platform/DbError.h"
 #include "screens/PrintDocument.h"
-#include "shell/FailureMessage.h"
 
 #include <QDir>
 #include <QPaintEngine>

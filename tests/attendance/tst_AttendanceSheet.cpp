@@ -5,8 +5,8 @@
 #include "TaskWindowDriver.h"
 #include "TestRegistry.h"
 
-#include "platform/FileChooser.h"
 #include "shell/ModMain.h"
+#include "toolkit/FileChooser.h"
 
 #include <QCheckBox>
 #include <QComboBox>

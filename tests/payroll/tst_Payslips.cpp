@@ -6,8 +6,8 @@
 #include "TaskWindowDriver.h"
 #include "TestRegistry.h"
 
-#include "platform/FileChooser.h"
 #include "shell/ModMain.h"
+#include "toolkit/FileChooser.h"
 
 #include <QDir>
 #include <QMdiSubWindow>

@@ -5,7 +5,6 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
-#include "platform/DbError.h"
 #include "screens/GridSource.h"
 #include "screens/GridTableDocument.h"
 #include "screens/PrintRun.h"

@@ -1,7 +1,7 @@
 #include "PrintStandIns.h"
 
-#include "platform/ChoiceBox.h"
-#include "platform/PrintPreview.h"
+#include "toolkit/ChoiceBox.h"
+#include "toolkit/PrintPreview.h"
 
 #include <QPrintPreviewWidget>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "platform/PrintPreview.h"
+#include "toolkit/PrintPreview.h"
 
 #include <QApplication>
 #include <QPrintPreviewDialog>

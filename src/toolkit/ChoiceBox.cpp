@@ -1,4 +1,4 @@
-#include "platform/ChoiceBox.h"
+#include "toolkit/ChoiceBox.h"
 
 #include <QApplication>
 #include <QButtonGroup>
