@@ -96,8 +96,7 @@ PrintOutcome PaintPages(PrintDocument &document, QPagedPaintDevice &device, cons
 {
     try {
         return Paint(document, device, progress);
-    } catch (const DbError &error) {
-        StopPrinterJob(device);
+    } catch (const DbError &error) { // in the pass before the layout: nothing was painted
         return Failed(FailureText(error));
     }
 }

@@ -230,6 +230,23 @@ private slots:
         QCOMPARE(standIns.previews(), 0);
     }
 
+    void failureToldAndNoFileLeft()
+    {
+        TestDatabase db;
+        InsertPay(db, QStringLiteral("E1"), Items5200, 5200);
+        QueryAllPay();
+        PrintStandIns standIns;
+        const QString path = QDir(db.folder()).filePath(QStringLiteral("missing/slips.pdf"));
+        SetSaveFileResponder([&](const SaveFileRequest &) { return path; });
+        MessageScript script;
+        PickFromGridMenu(PayGrid(), QStringLiteral("mnuPayslipsPdf"));
+        QCOMPARE(script.shown().size(), 1);
+        QVERIFY2(script.shown()[0].text.startsWith(QStringLiteral("导出未完成，没有留下文件。\r\n无法写入文件 ")),
+                 qPrintable(script.shown()[0].text));
+        QCOMPARE(script.shown()[0].icon, MessageIcon::Warning);
+        QVERIFY(!QFile::exists(path));
+    }
+
     void emptyResultPrintsNothing()
     {
         TestDatabase db;
