@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QSettings>
+#include <utility>
 
 namespace ModMain {
 
@@ -25,6 +26,12 @@ TaskCommandTable &TaskCommandsInUse()
 {
     static TaskCommandTable taskCommands;
     return taskCommands;
+}
+
+std::function<void()> &FirstSignInTask()
+{
+    static std::function<void()> task;
+    return task;
 }
 } // namespace
 
@@ -141,6 +148,18 @@ RecordsetVariables &Rs()
 void UseTaskCommands(TaskCommandTable taskCommands)
 {
     TaskCommandsInUse() = std::move(taskCommands);
+}
+
+void UseFirstSignInTask(std::function<void()> task)
+{
+    FirstSignInTask() = std::move(task);
+}
+
+void SignedIn()
+{
+    const std::function<void()> task = std::exchange(FirstSignInTask(), nullptr);
+    if (task)
+        task();
 }
 
 Frmmdimain *MainWindow()
