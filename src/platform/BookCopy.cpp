@@ -30,9 +30,10 @@ public:
         if (rc != SQLITE_OK) {
             // The engine hands out a handle even when the open fails; no
             // destructor runs for a constructor that throws.
-            const DbError error(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
+            const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+            const int number = db_ ? sqlite3_extended_errcode(db_) : rc;
             sqlite3_close_v2(db_);
-            throw error;
+            throw DbError(number, text);
         }
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, BusyTimeoutMs);
