@@ -350,18 +350,19 @@ private slots:
     void endCopy_data()
     {
         QTest::addColumn<QString>("newest"); // the newest copy before the end: none, the start's, an earlier end's
-        QTest::addColumn<bool>("changed");   // the book changed since
+        QTest::addColumn<QString>("since");  // what was written since: nothing, a row as it was, a new row
         QTest::addColumn<bool>("kept");
-        QTest::newRow("no copy yet") << "none" << false << true;
-        QTest::newRow("unchanged since the start's copy") << "start" << false << false;
-        QTest::newRow("changed since the start's copy") << "start" << true << true;
-        QTest::newRow("unchanged since an earlier end's copy") << "end" << false << false;
-        QTest::newRow("changed since an earlier end's copy") << "end" << true << true;
+        QTest::newRow("no copy yet") << "none" << "nothing" << true;
+        QTest::newRow("unchanged since the start's copy") << "start" << "nothing" << false;
+        QTest::newRow("a row stored as it was since the start's copy") << "start" << "same row" << false;
+        QTest::newRow("changed since the start's copy") << "start" << "new row" << true;
+        QTest::newRow("unchanged since an earlier end's copy") << "end" << "nothing" << false;
+        QTest::newRow("changed since an earlier end's copy") << "end" << "new row" << true;
     }
     void endCopy()
     {
         QFETCH(QString, newest);
-        QFETCH(bool, changed);
+        QFETCH(QString, since);
         QFETCH(bool, kept);
         SKIP_ON_SERVER(); // the copies are of the book file
         TestDatabase db(QDateTime(QDate(2026, 12, 22), QTime(8, 0)));
@@ -377,7 +378,9 @@ private slots:
             QVERIFY(DailyBackup::TakeAtEnd(db.databasePath(), folder, earlier));
             before << DailyBackup::FileName(earlier);
         }
-        if (changed)
+        if (since == u"same row")
+            db.execute(QStringLiteral("UPDATE 部门管理 SET 部门名称 = '人事部'"));
+        else if (since == u"new row")
             db.execute(QStringLiteral("INSERT INTO 部门管理 VALUES ('财务部')"));
 
         QCOMPARE(DailyBackup::TakeAtEnd(db.databasePath(), folder, end), kept);
@@ -390,7 +393,7 @@ private slots:
         if (kept) {
             const QString copy = QDir(folder).filePath(DailyBackup::FileName(end));
             QCOMPARE(Verdict(copy), QStringLiteral("ok"));
-            QCOMPARE(Departments(copy), changed ? QStringLiteral("2") : QStringLiteral("1"));
+            QCOMPARE(Departments(copy), since == u"new row" ? QStringLiteral("2") : QStringLiteral("1"));
         }
     }
 
@@ -408,6 +411,7 @@ private slots:
             QStringLiteral("DateBase-2026-12-21-173000.mdb")};
         for (const QString &name : existing)
             QFile(QDir(folder).filePath(name)).open(QIODevice::WriteOnly);
+        db.execute(QStringLiteral("INSERT INTO 部门管理 VALUES ('人事部')")); // since the newest copy
         const QDateTime end(QDate(2026, 12, 22), QTime(18, 30, 5));
 
         QVERIFY(DailyBackup::TakeAtEnd(db.databasePath(), folder, end));
