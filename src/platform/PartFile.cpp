@@ -84,8 +84,14 @@ PartFile::PartFile(const QString &target) : target_(QFileInfo(target).absoluteFi
                 continue;
             CannotWrite(target_, SystemText());
         }
+        if (::flock(fd_, LOCK_EX) != 0) {
+            const QString why = SystemText();
+            ::close(fd_);
+            QFile::remove(path_);
+            CannotWrite(target_, why);
+        }
         struct stat made {};
-        if (::flock(fd_, LOCK_EX) == 0 && StillThere(fd_, path_) && fstat(fd_, &made) == 0) {
+        if (StillThere(fd_, path_) && fstat(fd_, &made) == 0) {
             made_ = made.st_mtim;
             return;
         }
@@ -103,7 +109,8 @@ PartFile::~PartFile()
 void PartFile::commit()
 {
     const struct timespec dates[2] = {{0, UTIME_OMIT}, made_};
-    if (::futimens(fd_, dates) != 0 || ::fsync(fd_) != 0 || std::rename(Encoded(path_).constData(), Encoded(target_).constData()) != 0)
+    if (::futimens(fd_, dates) != 0 || ::fsync(fd_) != 0
+        || std::rename(Encoded(path_).constData(), Encoded(target_).constData()) != 0)
         CannotWrite(target_, SystemText());
     committed_ = true;
     SyncFolder(target_);
