@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libsqlite3-dev libsodium-dev
           fonts-noto-cjk qt6-translations-l10n sqlite3 libxlsxwriter-dev python3 python3-openpyxl
-          libpq-dev postgresql)
+          libpq-dev postgresql faketime)
 
 install_packages() {
     local sudo=()
@@ -27,7 +27,7 @@ test_sanitized() {
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR=ON -DKELVANE_SANITIZE=ON \
           -DKELVANE_SERVER_TESTS=OFF
     cmake --build build-asan
-    (cd build-asan && QT_QPA_PLATFORM=offscreen ctest -j"$(nproc)" --output-on-failure)
+    (cd build-asan && TZ=Asia/Shanghai QT_QPA_PLATFORM=offscreen ctest -j"$(nproc)" --output-on-failure)
 }
 
 case "${1:-}" in
@@ -46,7 +46,13 @@ test)
     install_packages
     build ON
     test_sanitized
-    cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+    cd build
+    # The users' own zone first; then the book-file copy once more west of
+    # UTC on another day (a leap day, crossing midnight), so that nothing
+    # holds only in one zone or on the day the suite was written.
+    TZ=Asia/Shanghai QT_QPA_PLATFORM=offscreen ctest -j"$(nproc)" --output-on-failure
+    TZ=America/Los_Angeles QT_QPA_PLATFORM=offscreen faketime '2028-02-29 23:58:00' \
+        ctest -j"$(nproc)" -LE server --output-on-failure
     ;;
 *)
     echo "usage: bash tools/setup.sh run|test" >&2

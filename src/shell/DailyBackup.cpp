@@ -2,11 +2,11 @@
 
 #include "platform/BookCopy.h"
 #include "platform/DbError.h"
-#include "platform/MessageBox.h"
 #include "platform/PartFile.h"
 #include "platform/Platform.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
+#include "toolkit/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDir>

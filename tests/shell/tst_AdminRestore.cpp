@@ -1,10 +1,10 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include "book/BookCheck.h"
+#include "book/Schema.h"
 #include "platform/BookFile.h"
 #include "platform/Connection.h"
-#include "shell/BookCheck.h"
-#include "shell/Schema.h"
 
 #include <QDir>
 #include <QElapsedTimer>

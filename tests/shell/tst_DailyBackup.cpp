@@ -5,6 +5,7 @@
 #include "TestRegistry.h"
 #include "Windows.h"
 
+#include "book/Passwords.h"
 #include "platform/BookCopy.h"
 #include "platform/DbError.h"
 #include "platform/PartFile.h"
@@ -12,12 +13,11 @@
 #include "shell/DailyBackup.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
-#include "shell/Passwords.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QAction>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>

@@ -1,12 +1,12 @@
-#include "shell/ServerBook.h"
+#include "book/ServerBook.h"
 
+#include "book/Schema.h"
 #include "platform/BookCopy.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/PartFile.h"
 #include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
-#include "shell/Schema.h"
 
 QStringList BookTablesPresent(const Connection &book)
 {
