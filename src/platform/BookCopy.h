@@ -7,7 +7,7 @@
 // (a plain file copy could tear an open book). The copy is written beside
 // `to`, checked with integrity_check, turned into a single file (no log
 // beside it) and only then renamed to `to`; on any failure `to` is left as
-// it was. The copy is dated when it began (PartFile). Throws DbError.
+// it was. Throws DbError.
 void CopyBook(const QString &from, const QString &to);
 
 // Puts a copy of `from` (as CopyBook makes it) in the place of `book`, which

@@ -90,11 +90,8 @@ PartFile::PartFile(const QString &target) : target_(QFileInfo(target).absoluteFi
             QFile::remove(path_);
             CannotWrite(target_, why);
         }
-        struct stat made {};
-        if (StillThere(fd_, path_) && fstat(fd_, &made) == 0) {
-            made_ = made.st_mtim;
+        if (StillThere(fd_, path_))
             return;
-        }
         ::close(fd_);
     }
 }
@@ -108,9 +105,7 @@ PartFile::~PartFile()
 
 void PartFile::commit()
 {
-    const struct timespec dates[2] = {{0, UTIME_OMIT}, made_};
-    if (::futimens(fd_, dates) != 0 || ::fsync(fd_) != 0
-        || std::rename(Encoded(path_).constData(), Encoded(target_).constData()) != 0)
+    if (::fsync(fd_) != 0 || std::rename(Encoded(path_).constData(), Encoded(target_).constData()) != 0)
         CannotWrite(target_, SystemText());
     committed_ = true;
     SyncFolder(target_);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <ctime>
 
 // A new file beside `target` (`<target>.part-XXXXXX`) that a whole new book
 // is written into before it takes the target's place. An advisory lock on it
@@ -20,9 +19,7 @@ public:
 
     // Syncs the file, renames it over the target and syncs the folder, so
     // that the target's place holds either what it held or the whole new
-    // file at every moment, a crash included. The target is then dated the
-    // moment the part was made: what was written into it was read later, so
-    // a file changed after that date may have changed since. Throws DbError.
+    // file at every moment, a crash included. Throws DbError.
     void commit();
 
 private:
@@ -30,7 +27,6 @@ private:
     QString path_;
     int fd_ = -1;
     bool committed_ = false;
-    struct timespec made_ {};
 };
 
 // Removes from `folder` what writers killed before their commit left: part

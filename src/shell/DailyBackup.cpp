@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
-#include <algorithm>
 #include <map>
 
 namespace DailyBackup {
@@ -78,15 +77,6 @@ QString NewestCopy(const QDir &dir, const QString &besides)
     return newest;
 }
 
-// When the book was last written: its file, or the log beside it that a
-// program's saves go to first.
-QDateTime LastWritten(const QString &book)
-{
-    const QFileInfo file(book);
-    const QFileInfo log(book + QStringLiteral("-wal"));
-    return log.exists() ? std::max(file.lastModified(), log.lastModified()) : file.lastModified();
-}
-
 void TellLater(const QString &text)
 {
     QMetaObject::invokeMethod(
@@ -132,13 +122,11 @@ bool TakeAtEnd(const QString &book, const QString &folder, const QDateTime &mome
     const FolderLock turn(folder, true);
     const QString name = FileName(moment);
     const QString newest = NewestCopy(dir, name);
-    // A copy is dated when it began, so a book last written before that
-    // date is in it as it stands; one written since may differ.
-    const bool written = newest.isEmpty() || LastWritten(book) >= QFileInfo(dir.filePath(newest)).lastModified();
-    if (written)
-        CopyBook(book, dir.filePath(name));
-    const bool kept = written && (newest.isEmpty() || !SameCopies(dir.filePath(newest), dir.filePath(name)));
-    if (written && !kept)
+    // Whether the book changed is told by its copy: the engine's copies of
+    // one book are the same bytes but for two counters.
+    CopyBook(book, dir.filePath(name));
+    const bool kept = newest.isEmpty() || !SameCopies(dir.filePath(newest), dir.filePath(name));
+    if (!kept)
         dir.remove(name);
     Tidy(dir, keep);
     return kept;
