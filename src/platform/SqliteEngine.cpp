@@ -127,6 +127,26 @@ public:
 
     qint64 int64(int column) const override { return sqlite3_column_int64(stmt_, column); }
 
+    CellValue cell(int column) const override
+    {
+        CellValue cell;
+        switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            cell.type = CellValue::Type::Number;
+            cell.number = sqlite3_column_double(stmt_, column);
+            break;
+        case SQLITE_TEXT:
+            cell.type = CellValue::Type::Text;
+            cell.text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
+            cell.size = sqlite3_column_bytes(stmt_, column);
+            break;
+        default:
+            break;
+        }
+        return cell;
+    }
+
     // Dates and date-times go in as ISO text, which sorts and compares correctly.
     static QString TextOf(const QVariant &value)
     {

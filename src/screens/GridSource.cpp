@@ -111,15 +111,6 @@ struct GridSource::State {
             own.beginPicture();
         version = own.commitsSeen();
     }
-
-    QStringList texts(const Statement &statement, int firstColumn) const
-    {
-        QStringList row;
-        row.reserve(names.size());
-        for (int column = 0; column < names.size(); ++column)
-            row << DisplayText(statement.value(firstColumn + column));
-        return row;
-    }
 };
 
 GridSource::GridSource(std::unique_ptr<State> state) : d(std::move(state))
@@ -249,13 +240,27 @@ void GridSource::collectRowids()
 
 std::vector<QStringList> GridSource::readRows(int first, int count)
 {
+    std::vector<QStringList> rows;
+    const int columns = columnCount();
+    const int visited = visitRows(first, count, [&](const SourceRow &row) {
+        QStringList texts;
+        texts.reserve(columns);
+        for (int column = 0; column < columns; ++column)
+            texts << DisplayText(row.cell(column));
+        rows.push_back(std::move(texts));
+    });
+    // Only a file read without a held picture can have lost rows meanwhile.
+    if (visited > 0 || (first >= 0 && first < rowCount()))
+        rows.resize(std::min(count, rowCount() - first), QStringList(columns));
+    return rows;
+}
+
+int GridSource::visitRows(int first, int count, const RowVisitor &visit)
+{
     count = std::min(count, rowCount() - first);
     if (first < 0 || count <= 0)
-        return {};
-    std::vector<QStringList> rows = d->collects ? readCollectedRows(first, count) : readInRowidOrder(first, count);
-    // Only a file read without a held picture can have lost rows meanwhile.
-    rows.resize(count, QStringList(columnCount()));
-    return rows;
+        return 0;
+    return d->collects ? visitCollectedRows(first, count, visit) : visitInRowidOrder(first, count, visit);
 }
 
 qint64 GridSource::rowidAt(int position)
@@ -301,35 +306,35 @@ qint64 GridSource::walk(Statement &rowids, int reached, qint64 rowid, int direct
     return rowid;
 }
 
-std::vector<QStringList> GridSource::readInRowidOrder(int first, int count)
+int GridSource::visitInRowidOrder(int first, int count, const RowVisitor &visit)
 {
     State &s = *d;
     const bool fromTheStart = first == 0 && !s.places.contains(0);
     const qint64 start = fromTheStart ? std::numeric_limits<qint64>::min() : rowidAt(first);
     Use read(*s.readFrom);
     s.bindKeyset(*read, start, count);
-    std::vector<QStringList> rows;
-    rows.reserve(count);
+    int visited = 0;
     qint64 last = start;
     while (read->step()) {
         last = read->int64(0);
-        if (fromTheStart && rows.empty())
+        if (fromTheStart && visited == 0)
             s.places[0] = last;
-        rows.push_back(s.texts(*read, 1));
+        visit(SourceRow(&*read, 1));
+        ++visited;
     }
-    if (!rows.empty())
-        s.places[first + int(rows.size()) - 1] = last;
-    return rows;
+    if (visited > 0)
+        s.places[first + visited - 1] = last;
+    return visited;
 }
 
-std::vector<QStringList> GridSource::readCollectedRows(int first, int count)
+int GridSource::visitCollectedRows(int first, int count, const RowVisitor &visit)
 {
-    std::vector<QStringList> rows;
-    rows.reserve(count);
+    int visited = 0;
     for (int index = first; index < first + count; ++index) {
         Use read(*d->readRowid);
         read->bind(1, d->resultRowids[index]);
-        rows.push_back(read->step() ? d->texts(*read, 0) : QStringList(columnCount()));
+        visit(SourceRow(read->step() ? &*read : nullptr, 0));
+        ++visited;
     }
-    return rows;
+    return visited;
 }

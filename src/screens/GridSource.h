@@ -1,12 +1,26 @@
 #pragma once
 
+#include "platform/Statement.h"
+
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class Connection;
-class Statement;
+
+// One row of a read as the engine holds it, valid only inside the visit;
+// without a statement, a row whose every cell is empty.
+class SourceRow {
+public:
+    SourceRow(const Statement *statement, int firstColumn) : statement_(statement), first_(firstColumn) {}
+    CellValue cell(int column) const { return statement_ ? statement_->cell(first_ + column) : CellValue(); }
+
+private:
+    const Statement *statement_;
+    int first_;
+};
 
 // What a read-only grid or list shows, owned by it: the rows of one table,
 // all of them (Table) or those a fixed condition selects (Query), as they
@@ -66,6 +80,11 @@ public:
     const QString &columnName(int column) const;
     // The rows from first on, at most `count` of them, as at the refresh.
     std::vector<QStringList> readRows(int first, int count);
+    // The same rows handed over one by one without a conversion, for an
+    // export; returns how many there were (fewer than asked only where a
+    // file read without a held picture lost rows at the end).
+    using RowVisitor = std::function<void(const SourceRow &)>;
+    int visitRows(int first, int count, const RowVisitor &visit);
 
 private:
     struct State;
@@ -75,8 +94,8 @@ private:
     void countInRowidOrder();
     qint64 knownEnd(bool last);
     void collectRowids();
-    std::vector<QStringList> readInRowidOrder(int first, int count);
-    std::vector<QStringList> readCollectedRows(int first, int count);
+    int visitInRowidOrder(int first, int count, const RowVisitor &visit);
+    int visitCollectedRows(int first, int count, const RowVisitor &visit);
 
     std::unique_ptr<State> d;
 };

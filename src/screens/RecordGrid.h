@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QTableView>
 #include <memory>
 
@@ -29,12 +30,15 @@ public:
     // Throws DbError.
     bool refreshIfChanged();
     int chunksHeld() const;
+    // The table whose headings the grid's export takes before its first rows.
+    void setTableName(const QString &table) { tableName_ = table; }
     // For a query's result: the grid keeps its picture while hidden and shows
     // the same rows again, holding back the file's checkpoints meanwhile.
     void keepPictureWhileHidden() { keepsPicture_ = true; }
 
 protected:
-    // Right click or the context-menu key: the export commands.
+    // Right click or the context-menu key: the export commands, also
+    // before the grid has rows.
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -45,4 +49,5 @@ private:
     RecordListModel *model_;
     bool exporting_ = false; // an export reads the picture: no refresh replaces it meanwhile
     bool keepsPicture_ = false;
+    QString tableName_;
 };

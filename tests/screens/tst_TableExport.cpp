@@ -85,7 +85,7 @@ void TableExportTest::excelKeepsEveryKind()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("工资.xlsx"));
-    const ExportOutcome outcome = ExportToFile(MixedTable(), ExportFormat::Excel, path, {QStringLiteral("查询工资"), 1048575, {}});
+    const ExportOutcome outcome = ExportToFile(MixedTable(), ExportFormat::Excel, path, {QStringLiteral("查询工资"), 1048575, {}, {}});
     QCOMPARE(int(outcome.status), int(ExportOutcome::Status::Written));
 
     QVERIFY(QFileInfo(path).permissions() & QFileDevice::ReadOther);
@@ -164,7 +164,7 @@ void TableExportTest::excelSplitsOverSheets()
         table.rows << QVariantList{double(r)};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("split.xlsx"));
-    QCOMPARE(int(ExportToFile(table, ExportFormat::Excel, path, {QStringLiteral("列表"), 4, {}}).status),
+    QCOMPARE(int(ExportToFile(table, ExportFormat::Excel, path, {QStringLiteral("列表"), 4, {}, {}}).status),
              int(ExportOutcome::Status::Written));
 
     const QJsonArray sheets = ReadBack(QStringLiteral("excel"), path).array();
@@ -204,7 +204,7 @@ void TableExportTest::endedEarlyLeavesNoFile()
         table.failAt = 4500;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out"));
-    ExportOptions options{QStringLiteral("列表"), 1048575, [cancel](qint64 done, qint64) { return !(cancel && done >= 2000); }};
+    ExportOptions options{QStringLiteral("列表"), 1048575, [cancel](qint64 done, qint64) { return !(cancel && done >= 2000); }, {}};
     const ExportOutcome outcome = ExportToFile(table, ExportFormat(format), path, options);
     QCOMPARE(int(outcome.status), status);
     if (!cancel)
