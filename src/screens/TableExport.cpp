@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 #include <xlsxwriter.h>
@@ -255,6 +256,7 @@ public:
     void addSheet(const QString &name, const QList<ExportTable::Column> &columns)
     {
         sheet_ = workbook_add_worksheet(book_, name.toUtf8().constData());
+        sheets_.push_back(sheet_);
         kinds_.clear();
         for (int c = 0; c < columns.size(); ++c) {
             kinds_.push_back(columns[c].kind);
@@ -273,6 +275,8 @@ public:
     // Writes the file; returns why it could not, or the empty text.
     QString close()
     {
+        if (const int error = sheetFileError())
+            return SystemReason(error);
         lxw_workbook *book = book_;
         book_ = nullptr;
         errno = 0;
@@ -286,6 +290,20 @@ public:
     }
 
 private:
+    // The library does not tell a failed write of the temporary files that
+    // hold a sheet's rows until the close: on a full disk it would give a
+    // file without them and no error. Ask the files themselves.
+    int sheetFileError() const
+    {
+        for (lxw_worksheet *sheet : sheets_) {
+            FILE *rows = sheet->optimize_tmpfile;
+            errno = 0;
+            if (rows && (std::fflush(rows) != 0 || std::ferror(rows)))
+                return errno ? errno : EIO;
+        }
+        return 0;
+    }
+
     // Wide enough for the heading: Chinese characters take two places.
     static double HeadingWidth(const QString &heading)
     {
@@ -331,6 +349,7 @@ private:
     lxw_format *dateTime_ = nullptr;
     lxw_format *heading_ = nullptr;
     std::vector<ExportTable::Kind> kinds_;
+    std::vector<lxw_worksheet *> sheets_;
 };
 
 QString SheetName(const QString &base, int number)
