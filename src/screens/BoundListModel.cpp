@@ -42,6 +42,14 @@ void BoundListModel::bind(const Connection &book, const QString &table, const QS
     endResetModel();
 }
 
+int BoundListModel::rowOf(qint64 rowid) const
+{
+    if (!source_)
+        return -1;
+    const int row = source_->positionOf(rowid);
+    return row < rowCount_ ? row : -1;
+}
+
 int BoundListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : rowCount_;

@@ -24,6 +24,9 @@ public:
     // already holds it and whose table has not changed since is left as it
     // is, reading nothing. Throws DbError.
     void bind(const Connection &book, const QString &table, const QString &column);
+    // The list row of the table's row with this rowid, -1 when the list
+    // holds none; reads no other row of the list. Throws DbError.
+    int rowOf(qint64 rowid) const;
     // How many times binding read the table: for checks that nothing was.
     int reads() const { return reads_; }
     int chunksHeld() const { return rows_.chunksHeld(); }

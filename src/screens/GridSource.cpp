@@ -291,6 +291,45 @@ qint64 GridSource::rowidAt(int position)
     return walk(*rowids, at->first, at->second, 1);
 }
 
+int GridSource::positionOf(qint64 rowid)
+{
+    State &s = *d;
+    if (s.count <= 0)
+        return -1;
+    if (s.collects) {
+        const auto found = std::find(s.resultRowids.begin(), s.resultRowids.end(), rowid);
+        return found == s.resultRowids.end() ? -1 : int(found - s.resultRowids.begin());
+    }
+    const qint64 first = knownEnd(false);
+    const qint64 last = knownEnd(true);
+    if (rowid < first || rowid > last)
+        return -1;
+    // The known places on either side; rowids rise with the positions.
+    auto after = std::find_if(s.places.begin(), s.places.end(), [rowid](const auto &place) { return place.second >= rowid; });
+    if (after->second == rowid)
+        return after->first;
+    const auto at = std::prev(after);
+    if (after->second - at->second == qint64(after->first - at->first))
+        return at->first + int(rowid - at->second);
+    // Counted from the nearer of the two, in rowids.
+    const bool fromBelow = rowid - at->second <= after->second - rowid;
+    const qint64 known = fromBelow ? at->second : after->second;
+    Statement counted(s.own, QStringLiteral("SELECT count(*), coalesce(%1(rowid), 0) FROM %2%3 AND rowid %4 ?%5")
+                                 .arg(fromBelow ? QStringLiteral("max") : QStringLiteral("min"), s.from(),
+                                      s.whereRowid(fromBelow ? ">" : "<"),
+                                      fromBelow ? QStringLiteral("<=") : QStringLiteral(">="))
+                                 .arg(s.parameters.size() + 2));
+    counted.bindAll(s.parameters);
+    counted.bind(int(s.parameters.size()) + 1, known);
+    counted.bind(int(s.parameters.size()) + 2, rowid);
+    if (!counted.step() || counted.int64(1) != rowid)
+        return -1;
+    const int between = int(counted.int64(0));
+    const int position = fromBelow ? at->first + between : after->first - between;
+    s.places.emplace(position, rowid);
+    return position;
+}
+
 // Steps through rowids from a known place, one position each in `direction`,
 // keeping a place every chunk; returns the last rowid reached.
 qint64 GridSource::walk(Statement &rowids, int reached, qint64 rowid, int direction)

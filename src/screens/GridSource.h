@@ -80,6 +80,10 @@ public:
     const QString &columnName(int column) const;
     // The rows from first on, at most `count` of them, as at the refresh.
     std::vector<QStringList> readRows(int first, int count);
+    // The position of the row with this rowid among the rows, -1 when it is
+    // not one of them. In a table's stretch without gaps it is reckoned;
+    // otherwise counted from the nearest known place, which is then known.
+    int positionOf(qint64 rowid);
     // The same rows handed over one by one without a conversion, for an
     // export; returns how many there were (fewer than asked only where a
     // file read without a held picture lost rows at the end).
