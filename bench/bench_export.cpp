@@ -21,7 +21,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
+#include <QEventLoop>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
@@ -40,17 +43,6 @@ bool IsDate(int column)
 bool IsDateTime(int column)
 {
     return column == 11 || column == 12;
-}
-
-double ResidentMb()
-{
-    long pages = 0, resident = 0;
-    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 void RawExcel(sqlite3 *db, const QString &path)
@@ -155,6 +147,38 @@ Felt MenuExport(QWidget *grid, GridSource &source, GridExport::Format format)
     return {ms, double(longest) / 1e6};
 }
 
+// The same heartbeat while the window's thread has nothing to do and
+// another thread keeps a core busy, as the export's thread does: what this
+// machine gives at best.
+double FloorGapMs(int ms)
+{
+    std::atomic<bool> stop{false};
+    std::thread busy([&stop] {
+        volatile double x = 1;
+        while (!stop)
+            x = x * 1.0000001 + 1e-9;
+    });
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    clock.start();
+    heartbeat.start();
+    loop.exec();
+    stop = true;
+    busy.join();
+    return double(longest) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -238,6 +262,8 @@ int main(int argc, char *argv[])
                       .arg(DurationText(times[1]))
                       .arg(DurationText(gaps[1]))
                       .arg(DurationText(gaps[2])));
+        PrintLine(QStringLiteral("  the same heartbeat, nothing to do, another thread busy, as long: longest gap %1")
+                      .arg(DurationText(FloorGapMs(int(times[1])))));
     }
     return 0;
 }

@@ -60,13 +60,14 @@ struct GridSource::State {
     bool counted = false;
     int count = 0;
 
-    std::vector<qint64> resultRowids; // a collected result, in the engine's order
+    std::vector<qint64> resultRowids; // a collected result's first rowids, in the engine's order
     std::map<int, qint64> places;     // known places of rows in rowid order: position to rowid
 
     std::unique_ptr<Statement> readFrom;     // rows from a rowid on
     std::unique_ptr<Statement> rowidsAfter;  // rowids after a rowid, made at the first jump
     std::unique_ptr<Statement> rowidsBefore; // a filtered result's rowids before a rowid, descending
     std::unique_ptr<Statement> readRowid;    // a collected result's row by rowid
+    std::unique_ptr<Statement> collectFrom;  // a collected result's rowids from a place in it
 
     State(const Connection &book, const QString &table) : book(book), table(table) {}
 
@@ -226,16 +227,37 @@ qint64 GridSource::knownEnd(bool last)
                                        s.parameters);
 }
 
+// A result in the engine's order is counted, and its rowids are collected
+// only as far as the rows read need them: its first screen does not wait
+// for every rowid of a large result.
 void GridSource::collectRowids()
 {
     State &s = *d;
-    Statement result(s.own, s.own.selectedRowidsSql(s.table, s.where));
-    result.bindAll(s.parameters);
-    std::vector<qint64> rowids;
-    while (result.step())
-        rowids.push_back(result.int64(0));
-    s.resultRowids = std::move(rowids);
-    s.count = int(s.resultRowids.size());
+    s.count = int(Scalar(s.own, QStringLiteral("SELECT count(*) FROM %1%2").arg(s.from(), s.condition()),
+                         s.parameters));
+    s.resultRowids.clear();
+    collectUpTo(std::min(s.count, FirstCollected));
+}
+
+// Collects at least `needed` rowids, at least doubling what is held, so that
+// reading a result through from its start costs its rowids about twice.
+void GridSource::collectUpTo(int needed)
+{
+    State &s = *d;
+    const int held = int(s.resultRowids.size());
+    if (needed <= held)
+        return;
+    const int wanted = std::min(std::max(needed, 2 * held), s.count) - held;
+    Use rowids(s.kept(s.collectFrom, s.own.selectedRowidsSql(s.table, s.where)
+                                         + QStringLiteral(" LIMIT ?%1 OFFSET ?%2")
+                                               .arg(s.parameters.size() + 1)
+                                               .arg(s.parameters.size() + 2)));
+    rowids->bindAll(s.parameters);
+    rowids->bind(int(s.parameters.size()) + 1, wanted);
+    rowids->bind(int(s.parameters.size()) + 2, held);
+    s.resultRowids.reserve(std::size_t(held + wanted));
+    while (rowids->step())
+        s.resultRowids.push_back(rowids->int64(0));
 }
 
 std::vector<QStringList> GridSource::readRows(int first, int count)
@@ -297,6 +319,7 @@ int GridSource::positionOf(qint64 rowid)
     if (s.count <= 0)
         return -1;
     if (s.collects) {
+        collectUpTo(s.count);
         const auto found = std::find(s.resultRowids.begin(), s.resultRowids.end(), rowid);
         return found == s.resultRowids.end() ? -1 : int(found - s.resultRowids.begin());
     }
@@ -368,10 +391,13 @@ int GridSource::visitInRowidOrder(int first, int count, const RowVisitor &visit)
 
 int GridSource::visitCollectedRows(int first, int count, const RowVisitor &visit)
 {
+    collectUpTo(first + count);
+    // Only a file read without a held picture can have lost rows meanwhile.
+    const int collected = std::min(first + count, int(d->resultRowids.size()));
     int visited = 0;
-    for (int index = first; index < first + count; ++index) {
+    for (int index = first; index < collected; ++index) {
         Use read(*d->readRowid);
-        read->bind(1, d->resultRowids[index]);
+        read->bind(1, d->resultRowids[std::size_t(index)]);
         visit(SourceRow(read->step() ? &*read : nullptr, 0));
         ++visited;
     }

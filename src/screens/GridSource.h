@@ -47,8 +47,8 @@ private:
 // condition in every statement, and a jump reads rowids from the nearer
 // known place, before or after it (the result's ends are read at the first
 // jump, so a jump near the end reads back from there). Otherwise the source
-// keeps the result's rowids (8 bytes a row) and reads the values by rowid in
-// the same picture.
+// counts the result, keeps its rowids (8 bytes a row) as far as they have
+// been needed, and reads the values by rowid in the same picture.
 //
 // Headings are the column names; values come as DisplayText. Every failure
 // throws DbError.
@@ -98,6 +98,8 @@ private:
     void countInRowidOrder();
     qint64 knownEnd(bool last);
     void collectRowids();
+    void collectUpTo(int needed);
+    static constexpr int FirstCollected = 256;
     int visitInRowidOrder(int first, int count, const RowVisitor &visit);
     int visitCollectedRows(int first, int count, const RowVisitor &visit);
 
