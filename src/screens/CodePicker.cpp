@@ -3,6 +3,7 @@
 #include "platform/DbError.h"
 #include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
+#include "platform/TableChanges.h"
 #include "screens/BoundListModel.h"
 #include "screens/Fields.h"
 #include "screens/RowSource.h"
@@ -123,7 +124,11 @@ void CodePicker::openList()
 
 void CodePicker::BindCodeList()
 {
+    // Taken before the row source is opened or found unchanged: its count
+    // holds for the list as long as the stamp stays the same.
+    const TableStamp before = StampOf(ModMain::DBConn(), settings_.listTable);
     openList();
+    model_->knowCount(settings_.list->recordCount(), before);
     if (settings_.bindOnlyIfRows && settings_.list->recordCount() <= 0) {
         showCode(QString());
         return;

@@ -158,6 +158,23 @@ void GridSource::refresh()
     refreshIfChanged();
 }
 
+void GridSource::refreshKnowingCount(int count)
+{
+    State &s = *d;
+    if (s.filtered) {
+        refresh();
+        return;
+    }
+    s.beginPicture();
+    s.places.clear();
+    s.count = count;
+    if (count > 0) {
+        knownEnd(false);
+        knownEnd(true);
+    }
+    s.counted = true;
+}
+
 bool GridSource::refreshIfChanged()
 {
     State &s = *d;

@@ -67,6 +67,9 @@ public:
 
     // Takes a new picture of the book and counts its rows.
     void refresh();
+    // Takes a new picture of a whole table whose rows were counted just now
+    // elsewhere, with nothing changed since: only the ends are read.
+    void refreshKnowingCount(int count);
     // Takes a new picture; when anything was committed to the book since the
     // last one, counts again and returns true. Unchanged costs microseconds
     // and reads no row.
