@@ -129,11 +129,20 @@ struct Job {
     std::atomic<qint64> total{0};
     std::atomic<bool> cancelled{false};
     std::atomic<bool> rowsRead{false};
+    FinishingProgress finishing; // set before `rowsRead`
     std::atomic<bool> finished{false};
     ExportOutcome outcome; // set before `finished`
 };
 
 constexpr int ProgressSteps = 1000;
+// Reading the rows takes about a quarter of an Excel export, compressing them
+// the rest.
+constexpr int ExcelRowSteps = 250;
+
+QString FinishingText(bool excel)
+{
+    return excel ? QStringLiteral("正在压缩 Excel 文件…") : QStringLiteral("正在写入磁盘…");
+}
 constexpr int PollMs = 25;
 
 } // namespace
@@ -183,7 +192,10 @@ void Export(QWidget *grid, GridSource *source, const QString &table, Format form
         job->done = done;
         return !job->cancelled;
     };
-    options.rowsRead = [job] { job->rowsRead = true; };
+    options.rowsRead = [job](FinishingProgress finishing) {
+        job->finishing = std::move(finishing);
+        job->rowsRead = true;
+    };
     // Detached: a cancel while an Excel file is being compressed lets the
     // operator go on at once; the thread finishes on its own, reading
     // nothing of the grid any more, and leaves no file.
@@ -203,17 +215,25 @@ void Export(QWidget *grid, GridSource *source, const QString &table, Format form
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(PollMs);
+    // An Excel file's rows are the first part of the bar, its compression
+    // the rest; a CSV file's rows are all of it.
+    const int rowSteps = excel ? ExcelRowSteps : ProgressSteps - 1;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         if (job->finished) {
             loop.quit();
             return;
         }
-        if (job->rowsRead && progress.maximum() != 0) {
-            progress.setLabelText(excel ? QStringLiteral("正在压缩 Excel 文件…") : QStringLiteral("正在写入磁盘…"));
-            progress.setRange(0, 0);
+        if (!job->rowsRead) {
+            progress.setValue(rows > 0 ? int(job->done * rowSteps / rows) : 0);
+            return;
         }
-        if (progress.maximum() != 0)
-            progress.setValue(rows > 0 ? int(job->done * (ProgressSteps - 1) / rows) : 0);
+        const int finished = job->finishing ? job->finishing() : -1;
+        if (progress.labelText() != FinishingText(excel))
+            progress.setLabelText(FinishingText(excel));
+        if (finished >= 0)
+            progress.setValue(rowSteps + finished * (ProgressSteps - 1 - rowSteps) / 1000);
+        else if (progress.maximum() != 0)
+            progress.setRange(0, 0); // no telling how far: a busy bar
     });
     QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] {
         job->cancelled = true;

@@ -6,12 +6,15 @@
 #include "shell/FailureMessage.h"
 
 #include <QDate>
+#include <QByteArray>
 #include <QDir>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -134,10 +137,10 @@ bool GoOn(const ExportOptions &options, qint64 done, qint64 total)
     return !options.progress || options.progress(done, total);
 }
 
-void RowsRead(const ExportOptions &options)
+void RowsRead(const ExportOptions &options, FinishingProgress finishing)
 {
     if (options.rowsRead)
-        options.rowsRead();
+        options.rowsRead(std::move(finishing));
 }
 
 // How many rows are read at a time, and how often the progress is told:
@@ -155,7 +158,6 @@ bool ReadAll(const ExportTable &table, const ExportOptions &options, const Expor
             return false;
         table.readRows(first, std::min(ProgressStep, rows - first), visit);
     }
-    RowsRead(options);
     return true;
 }
 
@@ -200,6 +202,7 @@ ExportOutcome WriteCsv(const ExportTable &table, const QString &path, const Expo
     });
     if (!complete)
         return Cancelled();
+    RowsRead(options, {});
     if (!written || !file.write(line.constData(), line.size()) || !file.sync())
         return Failed(CannotWrite(path, SystemReason(file.error())));
     return Finish(file, path, options, rows);
@@ -275,8 +278,6 @@ public:
     // Writes the file; returns why it could not, or the empty text.
     QString close()
     {
-        if (const int error = sheetFileError())
-            return SystemReason(error);
         lxw_workbook *book = book_;
         book_ = nullptr;
         errno = 0;
@@ -289,7 +290,6 @@ public:
         return system != 0 ? SystemReason(system) : LibraryReason(error);
     }
 
-private:
     // The library does not tell a failed write of the temporary files that
     // hold a sheet's rows until the close: on a full disk it would give a
     // file without them and no error. Ask the files themselves.
@@ -304,6 +304,40 @@ private:
         return 0;
     }
 
+    // How far the close has come, told by the size the file `fd` (the
+    // library's output) has reached beside the size it is expected to have:
+    // the sheets' rows as the temporary files hold them, compressed as a
+    // sample of them compresses.
+    FinishingProgress finishing(int fd) const
+    {
+        qint64 rows = 0;
+        QByteArray sample;
+        for (lxw_worksheet *sheet : sheets_) {
+            struct stat file {};
+            if (!sheet->optimize_tmpfile || std::fflush(sheet->optimize_tmpfile) != 0
+                || fstat(fileno(sheet->optimize_tmpfile), &file) != 0)
+                return {};
+            rows += file.st_size;
+            if (sample.isEmpty() && file.st_size > 0) {
+                sample.resize(qsizetype(std::min<qint64>(file.st_size, SampleBytes)));
+                const ssize_t read = pread(fileno(sheet->optimize_tmpfile), sample.data(), std::size_t(sample.size()),
+                                           file.st_size - sample.size());
+                sample.resize(read > 0 ? qsizetype(read) : 0);
+            }
+        }
+        if (sample.isEmpty())
+            return {};
+        const double ratio = double(qCompress(sample).size()) / double(sample.size());
+        const double expected = std::max(1.0, double(rows) * ratio);
+        return [fd, expected] {
+            struct stat file {};
+            if (fstat(fd, &file) != 0)
+                return -1;
+            return int(std::min(double(file.st_size) * 1000 / expected, 999.0));
+        };
+    }
+
+private:
     // Wide enough for the heading: Chinese characters take two places.
     static double HeadingWidth(const QString &heading)
     {
@@ -350,6 +384,7 @@ private:
     lxw_format *heading_ = nullptr;
     std::vector<ExportTable::Kind> kinds_;
     std::vector<lxw_worksheet *> sheets_;
+    static constexpr qint64 SampleBytes = 1 << 20;
 };
 
 QString SheetName(const QString &base, int number)
@@ -386,6 +421,9 @@ ExportOutcome WriteExcel(const ExportTable &table, const QString &path, const Ex
     });
     if (!complete)
         return Cancelled();
+    if (const int error = book.sheetFileError())
+        return Failed(CannotWrite(path, SystemReason(error)));
+    RowsRead(options, book.finishing(part.fd()));
     const QString reason = book.close();
     if (!reason.isEmpty())
         return Failed(CannotWrite(path, reason));

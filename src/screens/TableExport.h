@@ -49,6 +49,9 @@ struct ExportOutcome {
 
 // Told how far the export has come; answers false to cancel it.
 using ExportProgress = std::function<bool(qint64 rowsWritten, qint64 rowCount)>;
+// How far the finishing of a file has come, in thousandths, -1 when it
+// cannot be told; may be asked from any thread while the file is finished.
+using FinishingProgress = std::function<int()>;
 
 struct ExportOptions {
     QString sheetName;
@@ -57,8 +60,9 @@ struct ExportOptions {
     qint64 sheetRows = 1048575;
     ExportProgress progress;
     // Told once every row has been read, before the file is finished (an
-    // Excel file is compressed then): from here on the table is not read.
-    std::function<void()> rowsRead;
+    // Excel file is compressed then, with no call of `progress` meanwhile):
+    // from here on the table is not read.
+    std::function<void(FinishingProgress)> rowsRead;
 };
 
 // Writes the table to a hidden part file beside `path` (".kelvane-export-"
