@@ -295,6 +295,28 @@ private slots:
         }
     }
 
+    // While an export reads the source on its own thread, the model shows
+    // the rows it holds and reads none; given back, it reads again.
+    void lentSourceIsNotRead()
+    {
+        TestDatabase db;
+        AddDepartments(db, 3000);
+        RecordListModel model;
+        model.show(GridSource::Table(ModMain::DBConn(), Departments));
+        QCOMPARE(Cell(model, 5), QStringLiteral("D0005"));
+        const int held = model.chunksHeld();
+
+        model.lendSource(true);
+        QCOMPARE(Cell(model, 6), QStringLiteral("D0006"));
+        QCOMPARE(Cell(model, 2000), QString());
+        QCOMPARE(model.chunksHeld(), held);
+        QSignalSpy repainted(&model, &QAbstractItemModel::dataChanged);
+        model.lendSource(false);
+
+        QCOMPARE(repainted.size(), 1);
+        QCOMPARE(Cell(model, 2000), QStringLiteral("D2000"));
+    }
+
     void cacheStaysBounded()
     {
         TestDatabase db;
