@@ -2,6 +2,7 @@
 
 #include "platform/DbError.h"
 #include "platform/SqlIdentifier.h"
+#include "platform/SqliteReaders.h"
 #include "platform/SqliteSchema.h"
 
 #include <QDate>
@@ -204,8 +205,11 @@ Counting &CountingOn(sqlite3 *db)
 
 class SqliteConnection final : public EngineConnection {
 public:
-    SqliteConnection(const QString &path, Mode mode) : location_(BookLocation::File(path))
+    SqliteConnection(const QString &path, Mode mode) : location_(BookLocation::File(path)), path_(path)
     {
+        readOnly_ = mode == Mode::ReadOnly;
+        if (readOnly_ && (db_ = IdleFileReaders::Take(path)))
+            return; // checked when first opened; its cache comes with it
         int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
         if (mode == Mode::CreateNew)
             flags |= SQLITE_OPEN_CREATE;
@@ -229,9 +233,21 @@ public:
             sqlite3_close_v2(db_);
             throw;
         }
+        if (!readOnly_)
+            IdleFileReaders::WriterOpened(path_);
     }
 
-    ~SqliteConnection() override { sqlite3_close_v2(db_); }
+    ~SqliteConnection() override
+    {
+        if (readOnly_) {
+            if (inPicture_)
+                sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            IdleFileReaders::Keep(path_, db_);
+            return;
+        }
+        IdleFileReaders::WriterClosing(path_);
+        sqlite3_close_v2(db_);
+    }
 
     const BookLocation &location() const override { return location_; }
     bool readOnly() const override { return sqlite3_db_readonly(db_, "main") == 1; }
@@ -363,6 +379,8 @@ private:
 
     BookLocation location_;
     sqlite3 *db_ = nullptr;
+    QString path_;
+    bool readOnly_ = false;
     bool inPicture_ = false;
     Trace trace_;
 };
