@@ -9,11 +9,11 @@
 #include "Measure.h"
 #include "RawDatabase.h"
 #include "platform/Connection.h"
-#include "platform/FileChooser.h"
-#include "platform/MessageBox.h"
 #include "screens/GridExport.h"
 #include "screens/GridSource.h"
 #include "screens/RecordGrid.h"
+#include "toolkit/FileChooser.h"
+#include "toolkit/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>

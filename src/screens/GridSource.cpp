@@ -281,15 +281,28 @@ std::vector<QStringList> GridSource::readRows(int first, int count)
 {
     std::vector<QStringList> rows;
     const int columns = columnCount();
-    const int visited = visitRows(first, count, [&](const SourceRow &row) {
+    const auto keep = [&](const SourceRow &row) {
         QStringList texts;
         texts.reserve(columns);
         for (int column = 0; column < columns; ++column)
             texts << DisplayText(row.cell(column));
         rows.push_back(std::move(texts));
-    });
+    };
+    try {
+        visitRows(first, count, keep);
+    } catch (const DbError &error) {
+        if (!error.connectionLost())
+            throw;
+        // The picture went with the connection (a server restarted): the
+        // rows come from a new one, which the next refreshIfChanged reports
+        // as a change, so that the grid takes its count.
+        refresh();
+        d->version = -1;
+        rows.clear();
+        visitRows(first, count, keep);
+    }
     // Only a file read without a held picture can have lost rows meanwhile.
-    if (visited > 0 || (first >= 0 && first < rowCount()))
+    if (!rows.empty() || (first >= 0 && first < rowCount()))
         rows.resize(std::min(count, rowCount() - first), QStringList(columns));
     return rows;
 }

@@ -50,6 +50,10 @@ private:
 // counts the result, keeps its rowids (8 bytes a row) as far as they have
 // been needed, and reads the values by rowid in the same picture.
 //
+// A picture that went with its connection (a server restarted) is taken
+// anew by the next read, on a new connection, and the next
+// refreshIfChanged() tells it as a change.
+//
 // Headings are the column names; values come as DisplayText. Every failure
 // throws DbError.
 class GridSource {
@@ -89,7 +93,9 @@ public:
     int positionOf(qint64 rowid);
     // The same rows handed over one by one without a conversion, for an
     // export; returns how many there were (fewer than asked only where a
-    // file read without a held picture lost rows at the end).
+    // file read without a held picture lost rows at the end). A picture lost
+    // with its connection is not taken anew here: the rows would come from
+    // two pictures.
     using RowVisitor = std::function<void(const SourceRow &)>;
     int visitRows(int first, int count, const RowVisitor &visit);
 

@@ -1,11 +1,11 @@
 #include "AdminServerFixture.h"
 
+#include "book/Passwords.h"
+#include "book/Schema.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
-#include "shell/Passwords.h"
-#include "shell/Schema.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -140,6 +140,8 @@ void MakeFilledBook(const QString &path)
     WriteTransaction transaction(book);
     for (const TableSpec &table : BookTables())
         Fill(book, table, 300, hashed);
+    // Someone can administer it, as every book the tool makes.
+    InsertUser(book, QStringLiteral("Administrator"), hashed, QStringLiteral("Administrators"));
     transaction.commit();
 }
 

@@ -25,13 +25,25 @@ MessageScript::~MessageScript()
 MessageScript &MessageScript::expect(const QString &text, const QString &title, MessageIcon icon,
                                      MessageButtons buttons, MessageAnswer answer)
 {
-    expected_.append({MessageRequest{text, title, icon, buttons}, answer});
+    expected_.append({MessageRequest{text, title, icon, buttons}, answer, {}});
+    return *this;
+}
+
+MessageScript &MessageScript::expectStarting(const QString &start, const QString &title, MessageIcon icon)
+{
+    expected_.append({MessageRequest{start, title, icon, MessageButtons::Ok}, MessageAnswer::Ok, {}, true});
     return *this;
 }
 
 MessageScript &MessageScript::question(const QString &text, const QString &title, MessageAnswer answer)
 {
     return expect(text, title, MessageIcon::Information, MessageButtons::YesNo, answer);
+}
+
+MessageScript &MessageScript::whileShown(std::function<void()> action)
+{
+    expected_.last().action = std::move(action);
+    return *this;
 }
 
 MessageAnswer MessageScript::respond(const MessageRequest &request)
@@ -43,9 +55,12 @@ MessageAnswer MessageScript::respond(const MessageRequest &request)
     }
     const Expected next = expected_.takeFirst();
     const MessageRequest &want = next.request;
-    if (want.text != request.text || want.title != request.title || want.icon != request.icon
+    const bool textMet = next.textStartsOnly ? request.text.startsWith(want.text) : want.text == request.text;
+    if (!textMet || want.title != request.title || want.icon != request.icon
         || want.buttons != request.buttons)
         problems_ << QStringLiteral("expected ") + Describe(want) + QStringLiteral(", got ") + Describe(request);
+    if (next.action)
+        next.action();
     return next.answer;
 }
 
