@@ -147,6 +147,11 @@ constexpr int PollMs = 25;
 
 } // namespace
 
+QString GridCaption(QWidget *grid)
+{
+    return Caption(grid);
+}
+
 std::unique_ptr<ExportTable> TableOf(GridSource &source)
 {
     return std::make_unique<SourceTable>(source);
@@ -157,7 +162,8 @@ std::unique_ptr<ExportTable> HeadingsOf(const QString &table)
     return std::make_unique<HeadingsTable>(table);
 }
 
-void ShowMenu(QWidget *grid, GridSource *source, const QString &table, const QPoint &globalPlace)
+void ShowMenu(QWidget *grid, GridSource *source, const QString &table, const QPoint &globalPlace,
+              const QList<GridCommand> &more)
 {
     QMenu menu(grid);
     QAction *excel = menu.addAction(QStringLiteral("导出为 Excel 文件…"));
@@ -167,6 +173,17 @@ void ShowMenu(QWidget *grid, GridSource *source, const QString &table, const QPo
     QObject::connect(excel, &QAction::triggered, grid,
                      [grid, source, table] { Export(grid, source, table, Format::Excel); });
     QObject::connect(csv, &QAction::triggered, grid, [grid, source, table] { Export(grid, source, table, Format::Csv); });
+    if (!more.isEmpty())
+        menu.addSeparator();
+    for (const GridCommand &command : more) {
+        QAction *action = menu.addAction(command.caption);
+        action->setObjectName(command.name);
+        // The further commands work on rows: none to work on before the first.
+        action->setEnabled(source != nullptr);
+        if (source)
+            QObject::connect(action, &QAction::triggered, grid,
+                             [grid, source, run = command.run] { run(grid, *source); });
+    }
     menu.exec(globalPlace);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "screens/GridCommand.h"
 #include "screens/TableExport.h"
 
+#include <QList>
 #include <memory>
 
 class GridSource;
@@ -20,9 +22,14 @@ class QWidget;
 namespace GridExport {
 
 // Shows the menu at a place on the screen for the grid's source (null
-// before its first rows, `table` then giving the headings); what the
+// before its first rows, `table` then giving the headings), the grid's
+// further commands after the exports (offered once there are rows); what the
 // operator picks runs before it returns.
-void ShowMenu(QWidget *grid, GridSource *source, const QString &table, const QPoint &globalPlace);
+void ShowMenu(QWidget *grid, GridSource *source, const QString &table, const QPoint &globalPlace,
+              const QList<GridCommand> &more = {});
+
+// The caption of the task window the grid stands in.
+QString GridCaption(QWidget *grid);
 
 // The source's rows as an export reads them, each column of the kind its
 // table declares.

@@ -2,6 +2,7 @@
 
 #include "platform/DbError.h"
 #include "screens/GridExport.h"
+#include "screens/GridPrint.h"
 #include "screens/GridSource.h"
 #include "screens/RecordListModel.h"
 
@@ -17,6 +18,7 @@ RecordGrid::RecordGrid(QWidget *parent) : QTableView(parent), model_(new RecordL
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setWordWrap(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    commands_ << GridPrint::PrintCommand();
 }
 
 RecordGrid::~RecordGrid() = default;
@@ -76,7 +78,7 @@ void RecordGrid::contextMenuEvent(QContextMenuEvent *event)
     // grid paints what it holds and reads nothing.
     exporting_ = true;
     model_->lendSource(true);
-    GridExport::ShowMenu(this, source, source ? source->table() : tableName_, event->globalPos());
+    GridExport::ShowMenu(this, source, source ? source->table() : tableName_, event->globalPos(), commands_);
     model_->lendSource(false);
     exporting_ = false;
 }

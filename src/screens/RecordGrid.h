@@ -1,5 +1,8 @@
 #pragma once
 
+#include "screens/GridCommand.h"
+
+#include <QList>
 #include <QString>
 #include <QTableView>
 #include <memory>
@@ -39,10 +42,12 @@ public:
     // For a query's result: the grid keeps its picture while hidden and shows
     // the same rows again, holding back the file's checkpoints meanwhile.
     void keepPictureWhileHidden() { keepsPicture_ = true; }
+    // A command of the window's own in the context menu, after "打印…".
+    void addCommand(const GridCommand &command) { commands_ << command; }
 
 protected:
-    // Right click or the context-menu key: the export commands, also
-    // before the grid has rows.
+    // Right click or the context-menu key: the export and print commands,
+    // the exports also before the grid has rows.
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -60,4 +65,5 @@ private:
         QString table;
     };
     std::optional<DueTable> due_;
+    QList<GridCommand> commands_;
 };
