@@ -1,7 +1,9 @@
 // Exporting the attendance table as a grid shows it, to Excel and to CSV,
 // beside the raw sqlite3 C API reading the same rows and the same writer
 // (libxlsxwriter in constant-memory mode; plain buffered writes for CSV)
-// writing them. The files go to the book's temporary folder.
+// writing them. The files go to the book's temporary folder. Then the
+// grid's own command, as the operator starts it from the menu, with a 1 ms
+// heartbeat on the window's thread: the longest time it went unserved.
 
 #include "BookGenerator.h"
 #include "Measure.h"
@@ -9,11 +11,20 @@
 #include "platform/Connection.h"
 #include "screens/GridExport.h"
 #include "screens/GridSource.h"
+#include "screens/RecordGrid.h"
+#include "toolkit/FileChooser.h"
+#include "toolkit/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimer>
+#include <QEventLoop>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
@@ -32,17 +43,6 @@ bool IsDate(int column)
 bool IsDateTime(int column)
 {
     return column == 11 || column == 12;
-}
-
-double ResidentMb()
-{
-    long pages = 0, resident = 0;
-    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 void RawExcel(sqlite3 *db, const QString &path)
@@ -118,6 +118,67 @@ void RawCsv(sqlite3 *db, const QString &path)
     std::fclose(file);
 }
 
+// The grid's menu command, timed, with the longest gap of a 1 ms heartbeat
+// on the window's thread while it ran.
+struct Felt {
+    double ms = 0;
+    double longestGapMs = 0;
+};
+
+Felt MenuExport(QWidget *grid, GridSource &source, GridExport::Format format)
+{
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    clock.start();
+    heartbeat.start();
+    GridExport::Export(grid, &source, source.table(), format);
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    heartbeat.stop();
+    // The message at the end waits for the operator: not part of the gap.
+    return {ms, double(longest) / 1e6};
+}
+
+// The same heartbeat while the window's thread has nothing to do and
+// another thread keeps a core busy, as the export's thread does: what this
+// machine gives at best.
+double FloorGapMs(int ms)
+{
+    std::atomic<bool> stop{false};
+    std::thread busy([&stop] {
+        volatile double x = 1;
+        while (!stop)
+            x = x * 1.0000001 + 1e-9;
+    });
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    clock.start();
+    heartbeat.start();
+    loop.exec();
+    stop = true;
+    busy.join();
+    return double(longest) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -170,5 +231,39 @@ int main(int argc, char *argv[])
     PrintLine(QStringLiteral("resident memory: %1 MB before the exports, at most %2 MB while they ran")
                   .arg(residentBefore, 0, 'f', 1)
                   .arg(residentPeak, 0, 'f', 1));
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("考勤信息"));
+    window.resize(800, 600);
+    auto *grid = new RecordGrid(&window);
+    grid->resize(800, 600);
+    window.show();
+    grid->setSource(GridSource::Table(connection, Table));
+    grid->grab();
+    QString target;
+    SetSaveFileResponder([&](const SaveFileRequest &) { return target; });
+    // The box at the end is answered at once; the heartbeat stops before it.
+    SetMessageResponder([](const MessageRequest &) { return MessageAnswer::Ok; });
+    for (const bool excel : {true, false}) {
+        target = ours + (excel ? QStringLiteral("-menu.xlsx") : QStringLiteral("-menu.csv"));
+        std::vector<double> times, gaps;
+        for (int i = 0; i < 3; ++i) {
+            // The bench's own source: the grid goes on showing its own.
+            const Felt felt = MenuExport(grid, *source, excel ? GridExport::Format::Excel : GridExport::Format::Csv);
+            times.push_back(felt.ms);
+            gaps.push_back(felt.longestGapMs);
+        }
+        std::sort(times.begin(), times.end());
+        std::sort(gaps.begin(), gaps.end());
+        PrintLine(QStringLiteral("the grid's menu command, %1 rows to %2, on its own thread: %3, longest gap of the "
+                                 "window's 1 ms heartbeat %4 (median of 3; worst %5)")
+                      .arg(rows)
+                      .arg(excel ? QStringLiteral("Excel") : QStringLiteral("CSV"))
+                      .arg(DurationText(times[1]))
+                      .arg(DurationText(gaps[1]))
+                      .arg(DurationText(gaps[2])));
+        PrintLine(QStringLiteral("  the same heartbeat, nothing to do, another thread busy, as long: longest gap %1")
+                      .arg(DurationText(FloorGapMs(int(times[1])))));
+    }
     return 0;
 }

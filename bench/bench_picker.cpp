@@ -192,10 +192,13 @@ void BenchList(RawDatabase &raw, const QString &table, const char *what, int row
             Fail(QStringLiteral("no code starts with %1").arg(QString::fromStdString(prefix)));
         Sink = Sink + found.first().row();
     };
-    PrintLine(QStringLiteral("first popup keyboard search after binding (%1 %2): %3")
+    const double residentBefore = ResidentMb();
+    const double firstSearch = MillisecondsOf(search);
+    PrintLine(QStringLiteral("first popup keyboard search after binding (%1 %2): %3, resident size %4 MB")
                   .arg(rows)
                   .arg(what)
-                  .arg(DurationText(MillisecondsOf(search))));
+                  .arg(DurationText(firstSearch))
+                  .arg(ResidentMb() - residentBefore, 0, 'f', 1, QLatin1Char('+')));
     PrintComparison(QStringLiteral("popup keyboard search for a prefix (%1 %2) vs the indexed prefix query").arg(rows).arg(what),
                     Compare(
                         11,

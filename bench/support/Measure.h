@@ -30,6 +30,8 @@ double MillisecondsOf(const std::function<void()> &operation);
 QString DurationText(double ms);
 // The process's peak resident memory so far (getrusage ru_maxrss), in MB.
 double PeakMemoryMb();
+// The process's resident size now (/proc/self/statm), in MB.
+double ResidentMb();
 
 // The optional row-count argument of a bench: argv[1] if it is a positive
 // whole number, else the default. Exits with a usage line on anything else.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/BookLocation.h"
+#include "platform/Statement.h"
 #include "platform/TableDeclaration.h"
 
 #include <QString>
@@ -25,6 +26,7 @@ public:
     virtual int columnCount() const = 0;
     virtual QVariant value(int column) const = 0;
     virtual qint64 int64(int column) const = 0;
+    virtual CellValue cell(int column) const = 0;
 };
 
 struct EngineColumn {

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <charconv>
 #include <optional>
 
 namespace {
@@ -167,6 +168,34 @@ public:
         default:
             return QVariant(QString::fromUtf8(text, PQgetlength(result_.result, row_, column)));
         }
+    }
+
+    CellValue cell(int column) const override
+    {
+        CellValue cell;
+        if (row_ < 0 || PQgetisnull(result_.result, row_, column))
+            return cell;
+        const char *text = PQgetvalue(result_.result, row_, column);
+        switch (PQftype(result_.result, column)) {
+        case Int8Oid:
+        case Int4Oid:
+        case Int2Oid:
+        case Float4Oid:
+        case Float8Oid:
+        case NumericOid:
+            cell.type = CellValue::Type::Number;
+            // The server's digits, read in no locale's way.
+            std::from_chars(text, text + PQgetlength(result_.result, row_, column), cell.number);
+            break;
+        case ByteaOid:
+            break;
+        default:
+            cell.type = CellValue::Type::Text;
+            cell.text = text;
+            cell.size = PQgetlength(result_.result, row_, column);
+            break;
+        }
+        return cell;
     }
 
     qint64 int64(int column) const override

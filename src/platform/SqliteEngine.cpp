@@ -2,6 +2,7 @@
 
 #include "platform/DbError.h"
 #include "platform/SqlIdentifier.h"
+#include "platform/SqliteReaders.h"
 #include "platform/SqliteSchema.h"
 
 #include <QDate>
@@ -127,6 +128,26 @@ public:
 
     qint64 int64(int column) const override { return sqlite3_column_int64(stmt_, column); }
 
+    CellValue cell(int column) const override
+    {
+        CellValue cell;
+        switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            cell.type = CellValue::Type::Number;
+            cell.number = sqlite3_column_double(stmt_, column);
+            break;
+        case SQLITE_TEXT:
+            cell.type = CellValue::Type::Text;
+            cell.text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
+            cell.size = sqlite3_column_bytes(stmt_, column);
+            break;
+        default:
+            break;
+        }
+        return cell;
+    }
+
     // Dates and date-times go in as ISO text, which sorts and compares correctly.
     static QString TextOf(const QVariant &value)
     {
@@ -184,8 +205,11 @@ Counting &CountingOn(sqlite3 *db)
 
 class SqliteConnection final : public EngineConnection {
 public:
-    SqliteConnection(const QString &path, Mode mode) : location_(BookLocation::File(path))
+    SqliteConnection(const QString &path, Mode mode) : location_(BookLocation::File(path)), path_(path)
     {
+        readOnly_ = mode == Mode::ReadOnly;
+        if (readOnly_ && (db_ = IdleFileReaders::Take(path)))
+            return; // checked when first opened; its cache comes with it
         int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
         if (mode == Mode::CreateNew)
             flags |= SQLITE_OPEN_CREATE;
@@ -209,9 +233,21 @@ public:
             sqlite3_close_v2(db_);
             throw;
         }
+        if (!readOnly_)
+            IdleFileReaders::WriterOpened(path_);
     }
 
-    ~SqliteConnection() override { sqlite3_close_v2(db_); }
+    ~SqliteConnection() override
+    {
+        if (readOnly_) {
+            if (inPicture_)
+                sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            IdleFileReaders::Keep(path_, db_);
+            return;
+        }
+        IdleFileReaders::WriterClosing(path_);
+        sqlite3_close_v2(db_);
+    }
 
     const BookLocation &location() const override { return location_; }
     bool readOnly() const override { return sqlite3_db_readonly(db_, "main") == 1; }
@@ -345,6 +381,8 @@ private:
 
     BookLocation location_;
     sqlite3 *db_ = nullptr;
+    QString path_;
+    bool readOnly_ = false;
     bool inPicture_ = false;
     Trace trace_;
 };

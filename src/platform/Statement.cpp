@@ -47,3 +47,8 @@ qint64 Statement::int64(int column) const
 {
     return engine_->int64(column);
 }
+
+CellValue Statement::cell(int column) const
+{
+    return engine_->cell(column);
+}

@@ -7,6 +7,17 @@
 class Connection;
 class EngineStatement;
 
+// A value of the current row as the engine holds it, without a conversion
+// to Qt types: a number, or text as UTF-8 bytes followed by a NUL. The text
+// stays valid until the statement steps, resets or is destroyed.
+struct CellValue {
+    enum class Type { Null, Number, Text };
+    Type type = Type::Null;
+    double number = 0;
+    const char *text = nullptr;
+    int size = 0;
+};
+
 // One prepared statement in the SQL both engines take: "?" or "?N"
 // placeholders, double-quoted names, the table's key as `rowid`. Values go
 // in as bound parameters only; dates and date-times as ISO text.
@@ -29,6 +40,8 @@ public:
     int columnCount() const;
     QVariant value(int column) const;
     qint64 int64(int column) const;
+    // The value without a conversion, for readers of millions of values.
+    CellValue cell(int column) const;
 
 private:
     std::unique_ptr<EngineStatement> engine_;

@@ -14,6 +14,8 @@ void BoundListModel::bind(const Connection &book, const QString &table, const QS
     // Taken before the rows are counted: a change after it makes the next
     // bind read again.
     const TableStamp now = StampOf(book, table);
+    const int known = now == knownAt_ ? knownCount_ : -1;
+    knownCount_ = -1;
     if (source_ && table == table_ && column == column_ && now == seen_)
         return;
     beginResetModel();
@@ -23,7 +25,12 @@ void BoundListModel::bind(const Connection &book, const QString &table, const QS
     seen_ = TableStamp();
     try {
         auto source = GridSource::Table(book, table, {column});
-        source->refresh();
+        // A fresh connection counts with a cold cache: a count taken on the
+        // book's connection of the same rows is as good.
+        if (known >= 0)
+            source->refreshKnowingCount(known);
+        else
+            source->refresh();
         // A list is read again at the next bind after its table changed, so
         // it holds no picture between reads: a held one would keep the
         // book's log from being checkpointed for as long as the window is
@@ -40,6 +47,20 @@ void BoundListModel::bind(const Connection &book, const QString &table, const QS
     rowCount_ = source_->rowCount();
     ++reads_;
     endResetModel();
+}
+
+void BoundListModel::knowCount(int count, const TableStamp &countedAt)
+{
+    knownCount_ = count;
+    knownAt_ = countedAt;
+}
+
+int BoundListModel::rowOf(qint64 rowid) const
+{
+    if (!source_)
+        return -1;
+    const int row = source_->positionOf(rowid);
+    return row < rowCount_ ? row : -1;
 }
 
 int BoundListModel::rowCount(const QModelIndex &parent) const

@@ -24,6 +24,13 @@ public:
     // already holds it and whose table has not changed since is left as it
     // is, reading nothing. Throws DbError.
     void bind(const Connection &book, const QString &table, const QString &column);
+    // The list row of the table's row with this rowid, -1 when the list
+    // holds none; reads no other row of the list. Throws DbError.
+    int rowOf(qint64 rowid) const;
+    // The table's row count as the row source just counted it, at a stamp
+    // taken before: the next bind takes it instead of counting again on the
+    // list's own connection, when the table's stamp is still the same.
+    void knowCount(int count, const TableStamp &countedAt);
     // How many times binding read the table: for checks that nothing was.
     int reads() const { return reads_; }
     int chunksHeld() const { return rows_.chunksHeld(); }
@@ -38,6 +45,8 @@ private:
     TableStamp seen_;
     int rowCount_ = 0;
     int reads_ = 0;
+    int knownCount_ = -1;
+    TableStamp knownAt_;
     mutable RowCache rows_;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/DbError.h"
 #include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
+#include "platform/TableChanges.h"
 #include "screens/BoundListModel.h"
 #include "screens/Fields.h"
 #include "screens/RowSource.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QTableView>
-#include <algorithm>
 
 namespace {
 
@@ -42,7 +42,8 @@ QTableView *NewListView()
 // the book; the row source's membership is the same rows in the same order
 // (both are brought up to date at every bind). Searching it (the popup's keyboard search,
 // the combo box's own look for a typed text) asks the engine's index for the
-// first matching row instead of reading the list row by row.
+// first matching row instead of reading the list row by row, and finds its
+// place in the list from its rowid.
 class CodeListModel : public BoundListModel {
 public:
     using BoundListModel::BoundListModel;
@@ -82,11 +83,9 @@ private:
             query.bind(2, text + QChar(0xFFFF));
         if (!query.step())
             return -1;
-        const qint64 rowid = query.int64(0);
-        // The list and the membership are in rowid order.
-        const std::vector<qint64> &rowids = list_->rowids();
-        const auto found = std::lower_bound(rowids.begin(), rowids.end(), rowid);
-        return found != rowids.end() && *found == rowid ? int(found - rowids.begin()) : -1;
+        // The list is in rowid order: its row is found without reading the
+        // list's rowids.
+        return rowOf(query.int64(0));
     }
 
     const Recordset *list_ = nullptr;
@@ -137,7 +136,11 @@ void CodePicker::openList()
 
 void CodePicker::BindCodeList()
 {
+    // Taken before the row source is opened or found unchanged: its count
+    // holds for the list as long as the stamp stays the same.
+    const TableStamp before = StampOf(ModMain::DBConn(), settings_.listTable);
     openList();
+    model_->knowCount(settings_.list->recordCount(), before);
     if (settings_.bindOnlyIfRows && settings_.list->recordCount() <= 0) {
         showCode(QString());
         return;

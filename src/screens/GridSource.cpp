@@ -62,13 +62,14 @@ struct GridSource::State {
     bool counted = false;
     int count = 0;
 
-    std::vector<qint64> resultRowids; // a collected result, in the engine's order
+    std::vector<qint64> resultRowids; // a collected result's first rowids, in the engine's order
     std::map<int, qint64> places;     // known places of rows in rowid order: position to rowid
 
     std::unique_ptr<Statement> readFrom;     // rows from a rowid on
     std::unique_ptr<Statement> rowidsAfter;  // rowids after a rowid, made at the first jump
     std::unique_ptr<Statement> rowidsBefore; // a filtered result's rowids before a rowid, descending
     std::unique_ptr<Statement> readRowid;    // a collected result's row by rowid
+    std::unique_ptr<Statement> collectFrom;  // a collected result's rowids from a place in it
 
     State(const Connection &book, const QString &table) : book(book), table(table) {}
 
@@ -113,15 +114,6 @@ struct GridSource::State {
             own.beginPicture();
         version = own.commitsSeen();
     }
-
-    QStringList texts(const Statement &statement, int firstColumn) const
-    {
-        QStringList row;
-        row.reserve(names.size());
-        for (int column = 0; column < names.size(); ++column)
-            row << DisplayText(statement.value(firstColumn + column));
-        return row;
-    }
 };
 
 GridSource::GridSource(std::unique_ptr<State> state) : d(std::move(state))
@@ -149,7 +141,7 @@ std::unique_ptr<GridSource> GridSource::Query(const Connection &book, const QStr
     State &s = *source->d;
     // Without a condition, or where the engine gives a result in rowid order,
     // the rows are read as a table's are, without collecting their rowids.
-    s.collects = s.filtered && !s.own.selectsInRowidOrder();
+    s.collects = s.newestFirst || (s.filtered && !s.own.selectsInRowidOrder());
     s.names = columns.isEmpty() ? TableColumns(s.own, table) : columns;
     if (s.collects) {
         s.readRowid = std::make_unique<Statement>(
@@ -168,6 +160,23 @@ void GridSource::refresh()
 {
     d->counted = false;
     refreshIfChanged();
+}
+
+void GridSource::refreshKnowingCount(int count)
+{
+    State &s = *d;
+    if (s.filtered || s.collects) {
+        refresh();
+        return;
+    }
+    s.beginPicture();
+    s.places.clear();
+    s.count = count;
+    if (count > 0) {
+        knownEnd(false);
+        knownEnd(true);
+    }
+    s.counted = true;
 }
 
 bool GridSource::refreshIfChanged()
@@ -239,28 +248,65 @@ qint64 GridSource::knownEnd(bool last)
                                        s.parameters);
 }
 
+// A result in the engine's order is counted, and its rowids are collected
+// only as far as the rows read need them: its first screen does not wait
+// for every rowid of a large result.
 void GridSource::collectRowids()
 {
     State &s = *d;
-    Statement result(s.own, s.own.selectedRowidsSql(s.table, s.where));
-    result.bindAll(s.parameters);
-    std::vector<qint64> rowids;
-    while (result.step())
-        rowids.push_back(result.int64(0));
-    if (s.newestFirst)
+    if (s.newestFirst) {
+        // Falling rowids are no order the engine keeps an index in: the
+        // whole list is collected once and turned round.
+        Statement result(s.own, QStringLiteral("SELECT rowid FROM %1%2").arg(s.from(), s.condition()));
+        result.bindAll(s.parameters);
+        std::vector<qint64> rowids;
+        while (result.step())
+            rowids.push_back(result.int64(0));
         std::sort(rowids.begin(), rowids.end(), std::greater<>());
-    s.resultRowids = std::move(rowids);
-    s.count = int(s.resultRowids.size());
+        s.resultRowids = std::move(rowids);
+        s.count = int(s.resultRowids.size());
+        return;
+    }
+    s.count = int(Scalar(s.own, QStringLiteral("SELECT count(*) FROM %1%2").arg(s.from(), s.condition()),
+                         s.parameters));
+    s.resultRowids.clear();
+    collectUpTo(std::min(s.count, FirstCollected));
+}
+
+// Collects at least `needed` rowids, at least doubling what is held, so that
+// reading a result through from its start costs its rowids about twice.
+void GridSource::collectUpTo(int needed)
+{
+    State &s = *d;
+    const int held = int(s.resultRowids.size());
+    if (needed <= held)
+        return;
+    const int wanted = std::min(std::max(needed, 2 * held), s.count) - held;
+    Use rowids(s.kept(s.collectFrom, s.own.selectedRowidsSql(s.table, s.where)
+                                         + QStringLiteral(" LIMIT ?%1 OFFSET ?%2")
+                                               .arg(s.parameters.size() + 1)
+                                               .arg(s.parameters.size() + 2)));
+    rowids->bindAll(s.parameters);
+    rowids->bind(int(s.parameters.size()) + 1, wanted);
+    rowids->bind(int(s.parameters.size()) + 2, held);
+    s.resultRowids.reserve(std::size_t(held + wanted));
+    while (rowids->step())
+        s.resultRowids.push_back(rowids->int64(0));
 }
 
 std::vector<QStringList> GridSource::readRows(int first, int count)
 {
-    count = std::min(count, rowCount() - first);
-    if (first < 0 || count <= 0)
-        return {};
     std::vector<QStringList> rows;
+    const int columns = columnCount();
+    const auto keep = [&](const SourceRow &row) {
+        QStringList texts;
+        texts.reserve(columns);
+        for (int column = 0; column < columns; ++column)
+            texts << DisplayText(row.cell(column));
+        rows.push_back(std::move(texts));
+    };
     try {
-        rows = readInPicture(first, count);
+        visitRows(first, count, keep);
     } catch (const DbError &error) {
         if (!error.connectionLost())
             throw;
@@ -269,25 +315,21 @@ std::vector<QStringList> GridSource::readRows(int first, int count)
         // as a change, so that the grid takes its count.
         refresh();
         d->version = -1;
-        rows = readInPicture(first, std::min(count, rowCount() - first));
+        rows.clear();
+        visitRows(first, count, keep);
     }
     // Only a file read without a held picture can have lost rows meanwhile.
-    rows.resize(count, QStringList(columnCount()));
+    if (!rows.empty() || (first >= 0 && first < rowCount()))
+        rows.resize(std::min(count, rowCount() - first), QStringList(columns));
     return rows;
 }
 
-std::vector<QStringList> GridSource::readInPicture(int first, int count)
+int GridSource::visitRows(int first, int count, const RowVisitor &visit)
 {
-    if (count <= 0)
-        return {};
-    if (d->collects)
-        return readCollectedRows(first, count);
-    if (!d->newestFirst)
-        return readInRowidOrder(first, count);
-    // The same rows as in rowid order, counted from the end.
-    std::vector<QStringList> rows = readInRowidOrder(rowCount() - first - count, count);
-    std::reverse(rows.begin(), rows.end());
-    return rows;
+    count = std::min(count, rowCount() - first);
+    if (first < 0 || count <= 0)
+        return 0;
+    return d->collects ? visitCollectedRows(first, count, visit) : visitInRowidOrder(first, count, visit);
 }
 
 qint64 GridSource::rowidAt(int position)
@@ -318,6 +360,46 @@ qint64 GridSource::rowidAt(int position)
     return walk(*rowids, at->first, at->second, 1);
 }
 
+int GridSource::positionOf(qint64 rowid)
+{
+    State &s = *d;
+    if (s.count <= 0)
+        return -1;
+    if (s.collects) {
+        collectUpTo(s.count);
+        const auto found = std::find(s.resultRowids.begin(), s.resultRowids.end(), rowid);
+        return found == s.resultRowids.end() ? -1 : int(found - s.resultRowids.begin());
+    }
+    const qint64 first = knownEnd(false);
+    const qint64 last = knownEnd(true);
+    if (rowid < first || rowid > last)
+        return -1;
+    // The known places on either side; rowids rise with the positions.
+    auto after = std::find_if(s.places.begin(), s.places.end(), [rowid](const auto &place) { return place.second >= rowid; });
+    if (after->second == rowid)
+        return after->first;
+    const auto at = std::prev(after);
+    if (after->second - at->second == qint64(after->first - at->first))
+        return at->first + int(rowid - at->second);
+    // Counted from the nearer of the two, in rowids.
+    const bool fromBelow = rowid - at->second <= after->second - rowid;
+    const qint64 known = fromBelow ? at->second : after->second;
+    Statement counted(s.own, QStringLiteral("SELECT count(*), coalesce(%1(rowid), 0) FROM %2%3 AND rowid %4 ?%5")
+                                 .arg(fromBelow ? QStringLiteral("max") : QStringLiteral("min"), s.from(),
+                                      s.whereRowid(fromBelow ? ">" : "<"),
+                                      fromBelow ? QStringLiteral("<=") : QStringLiteral(">="))
+                                 .arg(s.parameters.size() + 2));
+    counted.bindAll(s.parameters);
+    counted.bind(int(s.parameters.size()) + 1, known);
+    counted.bind(int(s.parameters.size()) + 2, rowid);
+    if (!counted.step() || counted.int64(1) != rowid)
+        return -1;
+    const int between = int(counted.int64(0));
+    const int position = fromBelow ? at->first + between : after->first - between;
+    s.places.emplace(position, rowid);
+    return position;
+}
+
 // Steps through rowids from a known place, one position each in `direction`,
 // keeping a place every chunk; returns the last rowid reached.
 qint64 GridSource::walk(Statement &rowids, int reached, qint64 rowid, int direction)
@@ -333,35 +415,38 @@ qint64 GridSource::walk(Statement &rowids, int reached, qint64 rowid, int direct
     return rowid;
 }
 
-std::vector<QStringList> GridSource::readInRowidOrder(int first, int count)
+int GridSource::visitInRowidOrder(int first, int count, const RowVisitor &visit)
 {
     State &s = *d;
     const bool fromTheStart = first == 0 && !s.places.contains(0);
     const qint64 start = fromTheStart ? std::numeric_limits<qint64>::min() : rowidAt(first);
     Use read(*s.readFrom);
     s.bindKeyset(*read, start, count);
-    std::vector<QStringList> rows;
-    rows.reserve(count);
+    int visited = 0;
     qint64 last = start;
     while (read->step()) {
         last = read->int64(0);
-        if (fromTheStart && rows.empty())
+        if (fromTheStart && visited == 0)
             s.places[0] = last;
-        rows.push_back(s.texts(*read, 1));
+        visit(SourceRow(&*read, 1));
+        ++visited;
     }
-    if (!rows.empty())
-        s.places[first + int(rows.size()) - 1] = last;
-    return rows;
+    if (visited > 0)
+        s.places[first + visited - 1] = last;
+    return visited;
 }
 
-std::vector<QStringList> GridSource::readCollectedRows(int first, int count)
+int GridSource::visitCollectedRows(int first, int count, const RowVisitor &visit)
 {
-    std::vector<QStringList> rows;
-    rows.reserve(count);
-    for (int index = first; index < first + count; ++index) {
+    collectUpTo(first + count);
+    // Only a file read without a held picture can have lost rows meanwhile.
+    const int collected = std::min(first + count, int(d->resultRowids.size()));
+    int visited = 0;
+    for (int index = first; index < collected; ++index) {
         Use read(*d->readRowid);
-        read->bind(1, d->resultRowids[index]);
-        rows.push_back(read->step() ? d->texts(*read, 0) : QStringList(columnCount()));
+        read->bind(1, d->resultRowids[std::size_t(index)]);
+        visit(SourceRow(read->step() ? &*read : nullptr, 0));
+        ++visited;
     }
-    return rows;
+    return visited;
 }

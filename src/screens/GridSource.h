@@ -1,12 +1,26 @@
 #pragma once
 
+#include "platform/Statement.h"
+
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class Connection;
-class Statement;
+
+// One row of a read as the engine holds it, valid only inside the visit;
+// without a statement, a row whose every cell is empty.
+class SourceRow {
+public:
+    SourceRow(const Statement *statement, int firstColumn) : statement_(statement), first_(firstColumn) {}
+    CellValue cell(int column) const { return statement_ ? statement_->cell(first_ + column) : CellValue(); }
+
+private:
+    const Statement *statement_;
+    int first_;
+};
 
 // What a read-only grid or list shows, owned by it: the rows of one table,
 // all of them (Table) or those a fixed condition selects (Query), as they
@@ -33,11 +47,11 @@ class Statement;
 // condition in every statement, and a jump reads rowids from the nearer
 // known place, before or after it (the result's ends are read at the first
 // jump, so a jump near the end reads back from there). Otherwise the source
-// keeps the result's rowids (8 bytes a row) and reads the values by rowid in
-// the same picture.
+// counts the result, keeps its rowids (8 bytes a row) as far as they have
+// been needed, and reads the values by rowid in the same picture.
 //
 // NewestFirst turns the order round to the rowids falling, the last added
-// row first (a log read from its end); reading and jumping cost the same.
+// row first (a log read from its end); such a result keeps its rowids.
 //
 // A picture that went with its connection (a server restarted) is taken
 // anew by the next read, on a new connection, and the next
@@ -63,6 +77,9 @@ public:
 
     // Takes a new picture of the book and counts its rows.
     void refresh();
+    // Takes a new picture of a whole table whose rows were counted just now
+    // elsewhere, with nothing changed since: only the ends are read.
+    void refreshKnowingCount(int count);
     // Takes a new picture; when anything was committed to the book since the
     // last one, counts again and returns true. Unchanged costs microseconds
     // and reads no row.
@@ -76,18 +93,30 @@ public:
     const QString &columnName(int column) const;
     // The rows from first on, at most `count` of them, as at the refresh.
     std::vector<QStringList> readRows(int first, int count);
+    // The position of the row with this rowid among the rows, -1 when it is
+    // not one of them. In a table's stretch without gaps it is reckoned;
+    // otherwise counted from the nearest known place, which is then known.
+    int positionOf(qint64 rowid);
+    // The same rows handed over one by one without a conversion, for an
+    // export; returns how many there were (fewer than asked only where a
+    // file read without a held picture lost rows at the end). A picture lost
+    // with its connection is not taken anew here: the rows would come from
+    // two pictures.
+    using RowVisitor = std::function<void(const SourceRow &)>;
+    int visitRows(int first, int count, const RowVisitor &visit);
 
 private:
     struct State;
     explicit GridSource(std::unique_ptr<State> state);
-    std::vector<QStringList> readInPicture(int first, int count);
     qint64 rowidAt(int position);
     qint64 walk(Statement &rowids, int reached, qint64 rowid, int direction);
     void countInRowidOrder();
     qint64 knownEnd(bool last);
     void collectRowids();
-    std::vector<QStringList> readInRowidOrder(int first, int count);
-    std::vector<QStringList> readCollectedRows(int first, int count);
+    void collectUpTo(int needed);
+    static constexpr int FirstCollected = 256;
+    int visitInRowidOrder(int first, int count, const RowVisitor &visit);
+    int visitCollectedRows(int first, int count, const RowVisitor &visit);
 
     std::unique_ptr<State> d;
 };

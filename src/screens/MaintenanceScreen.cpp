@@ -76,6 +76,7 @@ void MaintenanceScreen::addListTab(QTabWidget *tabStrip, const QString &caption,
     layout->setContentsMargins(0, 0, 0, 0);
     listGrid_ = new RecordGrid(page);
     listGrid_->setObjectName(gridName);
+    listGrid_->setTableName(settings_.table);
     layout->addWidget(listGrid_);
     tabStrip->addTab(page, caption);
 

@@ -69,6 +69,7 @@ QueryScreen::QueryScreen(QuerySettings settings, QWidget *parent) : TaskWindow(p
     grid_ = new RecordGrid(this);
     grid_->setObjectName(settings_.gridName);
     grid_->keepPictureWhileHidden();
+    grid_->setTableName(settings_.table);
     grid_->setGeometry(Twips(layout.grid.x()), Twips(layout.grid.y()), Twips(layout.grid.width()),
                        Twips(layout.grid.height()));
 }

@@ -31,6 +31,7 @@ void RecordGrid::setSource(std::unique_ptr<GridSource> source)
 
 void RecordGrid::refreshTable(const Connection &book, const QString &table)
 {
+    tableName_ = table;
     if (model_->hasSource())
         refreshIfChanged();
     else
@@ -73,10 +74,12 @@ void RecordGrid::readRowsInView()
 void RecordGrid::contextMenuEvent(QContextMenuEvent *event)
 {
     GridSource *source = model_->source();
-    if (!source)
-        return;
+    // The export reads the source on a thread of its own: meanwhile the
+    // grid paints what it holds and reads nothing.
     exporting_ = true;
-    GridExport::ShowMenu(this, *source, event->globalPos(), commands_);
+    model_->lendSource(true);
+    GridExport::ShowMenu(this, source, source ? source->table() : tableName_, event->globalPos(), commands_);
+    model_->lendSource(false);
     exporting_ = false;
 }
 
@@ -99,7 +102,7 @@ void RecordGrid::showEvent(QShowEvent *event)
 
 void RecordGrid::hideEvent(QHideEvent *event)
 {
-    if (!keepsPicture_)
+    if (!keepsPicture_ && !exporting_)
         model_->release();
     QTableView::hideEvent(event);
 }

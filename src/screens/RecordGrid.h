@@ -3,6 +3,7 @@
 #include "screens/GridCommand.h"
 
 #include <QList>
+#include <QString>
 #include <QTableView>
 #include <memory>
 #include <optional>
@@ -36,6 +37,8 @@ public:
     // Throws DbError.
     bool refreshIfChanged();
     int chunksHeld() const;
+    // The table whose headings the grid's export takes before its first rows.
+    void setTableName(const QString &table) { tableName_ = table; }
     // For a query's result: the grid keeps its picture while hidden and shows
     // the same rows again, holding back the file's checkpoints meanwhile.
     void keepPictureWhileHidden() { keepsPicture_ = true; }
@@ -43,7 +46,8 @@ public:
     void addCommand(const GridCommand &command) { commands_ << command; }
 
 protected:
-    // Right click or the context-menu key: the export and print commands.
+    // Right click or the context-menu key: the export and print commands,
+    // the exports also before the grid has rows.
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -54,6 +58,7 @@ private:
     RecordListModel *model_;
     bool exporting_ = false; // an export reads the picture: no refresh replaces it meanwhile
     bool keepsPicture_ = false;
+    QString tableName_;
     // The table a hidden grid is to show once shown, when it shows none yet.
     struct DueTable {
         const Connection *book;

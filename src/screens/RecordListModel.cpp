@@ -54,6 +54,16 @@ void RecordListModel::release()
         source_->release();
 }
 
+void RecordListModel::lendSource(bool lent)
+{
+    lent_ = lent;
+    if (lent || !missedWhileLent_)
+        return;
+    missedWhileLent_ = false;
+    if (rowCount_ > 0)
+        emit dataChanged(index(0, 0), index(rowCount_ - 1, columnCount_ - 1));
+}
+
 void RecordListModel::readRows(int first, int last)
 {
     if (rowCount_ == 0)
@@ -75,6 +85,11 @@ QVariant RecordListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || role != Qt::DisplayRole || index.row() >= rowCount_)
         return {};
+    if (lent_) {
+        const QStringList *held = rows_.held(index.row());
+        missedWhileLent_ = missedWhileLent_ || !held;
+        return held ? held->value(index.column()) : QString();
+    }
     try {
         return rows_.row(*source_, index.row()).value(index.column());
     } catch (const DbError &error) {

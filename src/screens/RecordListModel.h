@@ -25,6 +25,10 @@ public:
     bool refreshIfChanged();
     // Lets go of the source's picture while nothing is shown.
     void release();
+    // While lent, the source is read by someone else (an export on its own
+    // thread): the model shows the rows it holds, others empty until the
+    // source comes back.
+    void lendSource(bool lent);
     // Reads the rows from first to last now rather than when painted.
     // Throws DbError.
     void readRows(int first, int last);
@@ -42,5 +46,7 @@ private:
     std::unique_ptr<GridSource> source_;
     int rowCount_ = 0;
     int columnCount_ = 0;
+    bool lent_ = false;
+    mutable bool missedWhileLent_ = false;
     mutable RowCache rows_;
 };

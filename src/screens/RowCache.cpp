@@ -42,6 +42,12 @@ const QStringList &RowCache::row(GridSource &source, int index)
     }
 }
 
+const QStringList *RowCache::held(int index) const
+{
+    const auto found = chunks_.find(index / ChunkRows);
+    return found == chunks_.end() ? nullptr : &found->second.rows[index % ChunkRows];
+}
+
 void RowCache::readRows(GridSource &source, int first, int last)
 {
     for (int chunk = first / ChunkRows; chunk <= last / ChunkRows; ++chunk)

@@ -22,6 +22,8 @@ public:
     // The texts of a row, read with its chunk when not held. Throws DbError
     // when the read fails; the chunk then reads as empty texts until clear().
     const QStringList &row(GridSource &source, int index);
+    // The texts of a row when its chunk is held, else null; reads nothing.
+    const QStringList *held(int index) const;
     // Reads every chunk that holds a row from first to last.
     void readRows(GridSource &source, int first, int last);
     int chunksHeld() const { return int(chunks_.size()); }

@@ -5,7 +5,9 @@
 #include "platform/Statement.h"
 #include "shell/ModMain.h"
 
+#include <QFile>
 #include <QTest>
+#include <cstdio>
 
 namespace {
 
@@ -69,5 +71,59 @@ private slots:
     }
 };
 
+// A book file's readers are kept while the program's connection is open,
+// never past it, and never over a file that was replaced.
+class TestBookFileReaders : public QObject {
+    Q_OBJECT
+private slots:
+    void lastConnectionStillRemovesTheLog()
+    {
+        TestDatabase db;
+        if (db.book().onServer())
+            QSKIP("a file book's log");
+        Connection &book = ModMain::DBConn();
+        db.execute(QStringLiteral("INSERT INTO 部门管理 VALUES ('行政部')"));
+        {
+            Connection reader;
+            reader.openReadOnlyBeside(book);
+            reader.beginPicture();
+            QCOMPARE(Departments(reader), 1);
+        }
+        const QString path = db.book().file;
+        QVERIFY(QFile::exists(path + QStringLiteral("-wal")));
+        book.close();
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        QVERIFY(!QFile::exists(path + QStringLiteral("-shm")));
+    }
+
+    void replacedFileReadAsItIsNow()
+    {
+        TestDatabase db;
+        if (db.book().onServer())
+            QSKIP("a file book's replacement");
+        Connection &book = ModMain::DBConn();
+        const QString path = db.book().file;
+        const QString copy = path + QStringLiteral(".copy");
+        book.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QVERIFY(QFile::copy(path, copy));
+        {
+            Connection reader;
+            reader.openReadOnlyBeside(book);
+            QCOMPARE(Departments(reader), 0);
+        }
+        {
+            // Another book with a row, put in the place of this one.
+            Connection other;
+            other.open(copy);
+            other.execute(QStringLiteral("INSERT INTO 部门管理 VALUES ('行政部')"));
+        }
+        QCOMPARE(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+        Connection reader;
+        reader.openReadOnlyBeside(book);
+        QCOMPARE(Departments(reader), 1);
+    }
+};
+
 KELVANE_TEST(TestBookReaders)
+KELVANE_TEST(TestBookFileReaders)
 #include "tst_BookReaders.moc"

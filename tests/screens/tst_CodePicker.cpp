@@ -364,19 +364,31 @@ private slots:
     void popupSearchFindsTheCode_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("deleted");
         QTest::addColumn<int>("row");
-        QTest::newRow("first letters of a code") << "B" << 2;
-        QTest::newRow("letters of no code") << "Q" << -1;
+        QTest::newRow("first letters of a code") << "B" << QStringList() << 2;
+        QTest::newRow("letters of no code") << "Q" << QStringList() << -1;
+        // Rows deleted before the list was bound: a code's place in the list
+        // is not its rowid's.
+        QTest::newRow("a code after a deleted row") << "E" << QStringList{"C1"} << 3;
+        QTest::newRow("a code just after a deleted row") << "D" << QStringList{"C1"} << 2;
+        QTest::newRow("a code just before a deleted row") << "B" << QStringList{"C1"} << 1;
+        QTest::newRow("the first rows deleted") << "D" << QStringList{"A1", "C1"} << 1;
+        QTest::newRow("letters of a deleted code") << "C" << QStringList{"C1"} << -1;
     }
     void popupSearchFindsTheCode()
     {
         // Typing while the list is open jumps to a code starting with the
         // letters; the engine's index finds it, the list is not read through.
         QFETCH(QString, typed);
+        QFETCH(QStringList, deleted);
         QFETCH(int, row);
         TestDatabase db;
-        for (const QString &code : {QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("B1")})
+        for (const QString &code : {QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("B1"), QStringLiteral("D1"),
+                                    QStringLiteral("E1")})
             InsertEmployee(db, code);
+        for (const QString &code : deleted)
+            db.execute(QStringLiteral("DELETE FROM 员工档案 WHERE 员工编号 = ?"), {code});
         const PickerUse &picker = Uses()[0];
         OpenTask(picker.command, picker.window);
         Press(picker, "CmdAdd");
@@ -384,6 +396,8 @@ private slots:
             Picker(picker)->model()->match(Picker(picker)->model()->index(0, 0), Qt::DisplayRole, typed, 1,
                                            Qt::MatchStartsWith | Qt::MatchWrap);
         QCOMPARE(found.isEmpty() ? -1 : found.first().row(), row);
+        if (row >= 0)
+            QVERIFY(found.first().data().toString().startsWith(typed));
     }
 };
 

@@ -112,6 +112,30 @@ private slots:
         QCOMPARE(lines[2], QByteArray("E2,王芳,人事部,4300.5,0,0,0,0,0,0,0,4300.5,2025-03-06\r"));
     }
 
+    // A query grid before its first query, a list tab before its first
+    // refresh: the menu is there, and the export is the table's headings.
+    void menuBeforeTheFirstRows()
+    {
+        TestDatabase db;
+        AddPay(db, QStringLiteral("E1"), 1);
+        GridWindow w;
+        w.grid->setTableName(QStringLiteral("员工工资"));
+        const QString path = QDir(db.folder()).filePath(QStringLiteral("empty.csv"));
+        SetSaveFileResponder([&](const SaveFileRequest &) { return path; });
+        MessageScript script;
+        script.expect(QStringLiteral("已导出 0 条记录到\r\n%1").arg(QDir::toNativeSeparators(path)), QStringLiteral("导出"),
+                      MessageIcon::Information);
+
+        const QStringList offered = PickFromMenu(w.grid, QStringLiteral("mnuExportCsv"));
+
+        QCOMPARE(offered, (QStringList{QStringLiteral("导出为 Excel 文件…"), QStringLiteral("导出为 CSV 文件…"), QString(),
+                                       QStringLiteral("打印…")}));
+        VERIFY_MESSAGES(script);
+        const QList<QByteArray> lines = CsvLines(path);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines[0].startsWith("\xEF\xBB\xBF员工编号,员工姓名,所在部门,底薪,"));
+    }
+
     void cancelledDialogWritesNothing()
     {
         TestDatabase db;

@@ -255,6 +255,68 @@ private slots:
         compareAt(after, {-1, 0, int(after.size()) / 2, -130, 64, 63, -65, 1});
     }
 
+    // A result in the order of an index, not of the rowids (the file book
+    // gives it so): right at its start, far beyond its first screen, at its
+    // end and back, as at the refresh while another desk deletes rows.
+    void resultInIndexOrderRightAtAnyPlace_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::newRow("the first screen") << QList<int>{0, 63, 64, 255};
+        QTest::newRow("past what was collected first") << QList<int>{256, 257, 700};
+        QTest::newRow("the end, then the start") << QList<int>{-1, -64, 0, 300};
+        QTest::newRow("a jump to the middle") << QList<int>{1000, 999, 1001};
+    }
+    void resultInIndexOrderRightAtAnyPlace()
+    {
+        QFETCH(QList<int>, rows);
+        TestDatabase db;
+        // Pay days falling as the rowids rise.
+        for (int i = 0; i < 2000; ++i)
+            db.execute(QStringLiteral("INSERT INTO 员工工资 VALUES (?, '王芳', '人事部', 0, 0, 0, 0, 0, 0, 0, 0, 0, ?)"),
+                       {QStringLiteral("E%1").arg(i, 4, 10, QLatin1Char('0')), QDate(2030, 1, 1).addDays(-i)});
+        const QString where = QStringLiteral("计发时间 >= ?");
+        const QVariantList parameters{QDate(2025, 1, 1)};
+        RecordListModel model;
+        model.show(GridSource::Query(ModMain::DBConn(), QStringLiteral("员工工资"), where, parameters));
+        // In the order the program shows a query's rows on this engine.
+        QList<QVariantList> stored;
+        for (const QVariantList &rowid : db.rows(ModMain::DBConn().selectedRowidsSql(QStringLiteral("员工工资"), where),
+                                                 parameters))
+            stored << db.rows(QStringLiteral("SELECT 员工编号 FROM 员工工资 WHERE rowid = ?"), rowid).value(0);
+        ExecuteElsewhere(db, QStringLiteral("DELETE FROM 员工工资 WHERE 员工编号 LIKE '%3'"));
+
+        QCOMPARE(model.rowCount(), int(stored.size()));
+        QVERIFY(stored.size() > 1600);
+        if (!ModMain::DBConn().selectsInRowidOrder())
+            QCOMPARE(stored.first().value(0).toString(), QStringLiteral("E1826")); // the index's order indeed
+        for (int row : rows) {
+            const int at = row < 0 ? int(stored.size()) + row : row;
+            QCOMPARE(Cell(model, at), stored[at][0].toString());
+        }
+    }
+
+    // While an export reads the source on its own thread, the model shows
+    // the rows it holds and reads none; given back, it reads again.
+    void lentSourceIsNotRead()
+    {
+        TestDatabase db;
+        AddDepartments(db, 3000);
+        RecordListModel model;
+        model.show(GridSource::Table(ModMain::DBConn(), Departments));
+        QCOMPARE(Cell(model, 5), QStringLiteral("D0005"));
+        const int held = model.chunksHeld();
+
+        model.lendSource(true);
+        QCOMPARE(Cell(model, 6), QStringLiteral("D0006"));
+        QCOMPARE(Cell(model, 2000), QString());
+        QCOMPARE(model.chunksHeld(), held);
+        QSignalSpy repainted(&model, &QAbstractItemModel::dataChanged);
+        model.lendSource(false);
+
+        QCOMPARE(repainted.size(), 1);
+        QCOMPARE(Cell(model, 2000), QStringLiteral("D2000"));
+    }
+
     void cacheStaysBounded()
     {
         TestDatabase db;

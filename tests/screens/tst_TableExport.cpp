@@ -12,6 +12,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,13 +85,19 @@ private slots:
     void endedEarlyLeavesNoFile();
     void unwritableFolderTold_data();
     void unwritableFolderTold();
+    void refusedWriteToldInChinese_data();
+    void refusedWriteToldInChinese();
+    void modeFollowsTheUmask_data();
+    void modeFollowsTheUmask();
+    void abandonedPartFilesRemoved_data();
+    void abandonedPartFilesRemoved();
 };
 
 void TableExportTest::excelKeepsEveryKind()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("工资.xlsx"));
-    const ExportOutcome outcome = ExportToFile(MixedTable(), ExportFormat::Excel, path, {QStringLiteral("查询工资"), 1048575, {}});
+    const ExportOutcome outcome = ExportToFile(MixedTable(), ExportFormat::Excel, path, {QStringLiteral("查询工资"), 1048575, {}, {}});
     QCOMPARE(int(outcome.status), int(ExportOutcome::Status::Written));
 
     QVERIFY(QFileInfo(path).permissions() & QFileDevice::ReadOther);
@@ -164,7 +176,7 @@ void TableExportTest::excelSplitsOverSheets()
         table.rows << QVariantList{double(r)};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("split.xlsx"));
-    QCOMPARE(int(ExportToFile(table, ExportFormat::Excel, path, {QStringLiteral("列表"), 4, {}}).status),
+    QCOMPARE(int(ExportToFile(table, ExportFormat::Excel, path, {QStringLiteral("列表"), 4, {}, {}}).status),
              int(ExportOutcome::Status::Written));
 
     const QJsonArray sheets = ReadBack(QStringLiteral("excel"), path).array();
@@ -204,7 +216,7 @@ void TableExportTest::endedEarlyLeavesNoFile()
         table.failAt = 4500;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out"));
-    ExportOptions options{QStringLiteral("列表"), 1048575, [cancel](qint64 done, qint64) { return !(cancel && done >= 2000); }};
+    ExportOptions options{QStringLiteral("列表"), 1048575, [cancel](qint64 done, qint64) { return !(cancel && done >= 2000); }, {}};
     const ExportOutcome outcome = ExportToFile(table, ExportFormat(format), path, options);
     QCOMPARE(int(outcome.status), status);
     if (!cancel)
@@ -228,6 +240,103 @@ void TableExportTest::unwritableFolderTold()
     QCOMPARE(int(outcome.status), int(ExportOutcome::Status::Failed));
     QVERIFY(outcome.reason.startsWith(QStringLiteral("无法写入文件 ")));
     QVERIFY(!QFile::exists(path));
+}
+
+void TableExportTest::refusedWriteToldInChinese_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("Excel") << int(ExportFormat::Excel);
+    QTest::newRow("CSV") << int(ExportFormat::Csv);
+}
+
+// The system refuses the file's growth as it refuses it on a full disk,
+// after the file was made; the operator reads its reason, in Chinese.
+void TableExportTest::refusedWriteToldInChinese()
+{
+    QFETCH(int, format);
+    FixedTable table;
+    table.cols = {{QStringLiteral("备注"), ExportTable::Kind::Text}};
+    for (int r = 0; r < 20000; ++r)
+        table.rows << QVariantList{QStringLiteral("第%1行，不重复的文字 %2").arg(r).arg(r * 7919 % 104729)};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out"));
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 16 * 1024;
+    const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const ExportOutcome outcome = ExportToFile(table, ExportFormat(format), path, {});
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signalBefore);
+
+    QCOMPARE(int(outcome.status), int(ExportOutcome::Status::Failed));
+    QCOMPARE(outcome.reason, QStringLiteral("无法写入文件 %1\r\n文件超过了系统允许的大小。").arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TableExportTest::modeFollowsTheUmask_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("Excel, private umask") << int(ExportFormat::Excel) << 077 << 0600;
+    QTest::newRow("CSV, private umask") << int(ExportFormat::Csv) << 077 << 0600;
+    QTest::newRow("Excel, usual umask") << int(ExportFormat::Excel) << 022 << 0644;
+    QTest::newRow("CSV, group may write") << int(ExportFormat::Csv) << 002 << 0664;
+}
+
+void TableExportTest::modeFollowsTheUmask()
+{
+    QFETCH(int, format);
+    QFETCH(int, umask);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out"));
+    const mode_t before = ::umask(mode_t(umask));
+    const ExportOutcome outcome = ExportToFile(MixedTable(), ExportFormat(format), path, {});
+    ::umask(before);
+    QCOMPARE(int(outcome.status), int(ExportOutcome::Status::Written));
+    struct stat written {};
+    QCOMPARE(stat(QFile::encodeName(path).constData(), &written), 0);
+    QCOMPARE(int(written.st_mode & 0777), mode);
+}
+
+void TableExportTest::abandonedPartFilesRemoved_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("Excel") << int(ExportFormat::Excel);
+    QTest::newRow("CSV") << int(ExportFormat::Csv);
+}
+
+// One part file is left by an export that was killed, another is being
+// written by a live export (which holds its lock): the next export there
+// removes the first only.
+void TableExportTest::abandonedPartFilesRemoved()
+{
+    QFETCH(int, format);
+    QTemporaryDir dir;
+    const QString abandoned = dir.filePath(QStringLiteral(".kelvane-export-Ab12Cd.xlsx"));
+    const QString held = dir.filePath(QStringLiteral(".kelvane-export-Ef34Gh.csv"));
+    const QString other = dir.filePath(QStringLiteral(".kelvane-notes"));
+    for (const QString &name : {abandoned, held, other}) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("part");
+    }
+    const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY);
+    QVERIFY(holder >= 0);
+    QCOMPARE(flock(holder, LOCK_EX), 0);
+
+    const QString path = dir.filePath(QStringLiteral("out"));
+    const ExportOutcome outcome = ExportToFile(MixedTable(), ExportFormat(format), path, {});
+    ::close(holder);
+
+    QCOMPARE(int(outcome.status), int(ExportOutcome::Status::Written));
+    QVERIFY(!QFile::exists(abandoned));
+    QVERIFY(QFile::exists(held));
+    QVERIFY(QFile::exists(other));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
 }
 
 KELVANE_TEST(TableExportTest)
