@@ -96,15 +96,10 @@ void FrmCheck::buildBasicTab(QWidget *page)
     TxtTiltle = NewTextBox(page, QStringLiteral("TxtTiltle"));
     TxtBranch = NewTextBox(page, QStringLiteral("TxtBranch"));
 
-    CodePickerSettings picker;
-    picker.listTable = QStringLiteral("员工档案");
-    picker.listLock = LockKind::Pessimistic;
-    picker.source = CodePickerSettings::Source::KeptForTheRun;
-    picker.list = &ModMain::Rs().CheckCodeList;
-    picker.lookup = &ModMain::Rs().CheckCodeLookup;
-    picker.lookupTable = QStringLiteral("员工档案");
-    picker.copies = {{1, TxtName}, {2, CmbSex}, {18, TxtTiltle}, {16, TxtBranch}};
-    CmbCode = new CodePicker(picker, page);
+    CmbCode = new CodePicker(CodePickerSettings::Employees(LockKind::Pessimistic, ModMain::Rs().CheckCodeList,
+                                                           ModMain::Rs().CheckCodeLookup,
+                                                           {{1, TxtName}, {2, CmbSex}, {18, TxtTiltle}, {16, TxtBranch}}),
+                             page);
 
     CmbAllDate = NewComboBox(page, QStringLiteral("CmbAllDate"), TwoDigits(31));
     // The filled boxes exist before the picker that fills them; Tab goes as

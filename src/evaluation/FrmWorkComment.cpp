@@ -48,15 +48,9 @@ FrmWorkComment::FrmWorkComment() : MaintenanceScreen(CommentSettings())
 
     TxtName = NewTextBox(frame, QStringLiteral("TxtName"));
     TxtBranch = NewTextBox(frame, QStringLiteral("TxtBranch"));
-    CodePickerSettings picker;
-    picker.listTable = QStringLiteral("员工档案");
-    picker.listLock = LockKind::Pessimistic;
-    picker.source = CodePickerSettings::Source::KeptForTheRun;
-    picker.list = &ModMain::Rs().CommentCodeList;
-    picker.lookup = &ModMain::Rs().CommentCodeLookup;
-    picker.lookupTable = QStringLiteral("员工档案");
-    picker.copies = {{1, TxtName}, {16, TxtBranch}};
-    CmbCode = new CodePicker(picker, frame);
+    CmbCode = new CodePicker(CodePickerSettings::Employees(LockKind::Pessimistic, ModMain::Rs().CommentCodeList,
+                                                           ModMain::Rs().CommentCodeLookup, {{1, TxtName}, {16, TxtBranch}}),
+                             frame);
     DTPDate = NewDatePicker(frame, QStringLiteral("DTPDate"));
     TxtWork = NewMemoBox(frame, QStringLiteral("TxtWork"));
     TxtWorkremark = NewMemoBox(frame, QStringLiteral("TxtWorkremark"));

@@ -37,15 +37,10 @@ FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
     TxtName = NewTextBox(upper, QStringLiteral("TxtName"));
     TxtBranch = NewTextBox(upper, QStringLiteral("TxtBranch"));
     TxtForTitle = NewTextBox(upper, QStringLiteral("TxtForTitle"));
-    CodePickerSettings picker;
-    picker.listTable = QStringLiteral("员工档案");
-    picker.listLock = LockKind::Optimistic;
-    picker.source = CodePickerSettings::Source::KeptForTheRun;
-    picker.list = &ModMain::Rs().MoveInfoCodeList;
-    picker.lookup = &ModMain::Rs().MoveInfoCodeLookup;
-    picker.lookupTable = QStringLiteral("员工档案");
-    picker.copies = {{1, TxtName}, {16, TxtBranch}, {18, TxtForTitle}};
-    CmbCode = new CodePicker(picker, upper);
+    CmbCode = new CodePicker(CodePickerSettings::Employees(LockKind::Optimistic, ModMain::Rs().MoveInfoCodeList,
+                                                           ModMain::Rs().MoveInfoCodeLookup,
+                                                           {{1, TxtName}, {16, TxtBranch}, {18, TxtForTitle}}),
+                             upper);
     DTPmovedate = NewDatePicker(upper, QStringLiteral("DTPmovedate"));
     DTPfolddate = NewDatePicker(upper, QStringLiteral("DTPfolddate"));
     LeaveLayout::PlaceField(upper, QStringLiteral("员工编号："), CmbCode, 0, 0);

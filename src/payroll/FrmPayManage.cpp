@@ -28,21 +28,12 @@ EntrySettings PayManageSettings()
     return settings;
 }
 
-CodePickerSettings PickerSettings()
-{
-    CodePickerSettings picker;
-    picker.listTable = QStringLiteral("员工档案");
-    picker.listLock = LockKind::Optimistic;
-    picker.source = CodePickerSettings::Source::KeptForTheRun;
-    picker.list = &ModMain::Rs().PayManageCodeList;
-    picker.lookup = &ModMain::Rs().PayManageCodeLookup;
-    picker.lookupTable = QStringLiteral("员工档案");
-    return picker;
-}
-
 } // namespace
 
-FrmPayManage::FrmPayManage() : EntryScreen(PayManageSettings()), fields_(PayFields::Build(this, PickerSettings()))
+FrmPayManage::FrmPayManage()
+    : EntryScreen(PayManageSettings()),
+      fields_(PayFields::Build(this, CodePickerSettings::Employees(LockKind::Optimistic, ModMain::Rs().PayManageCodeList,
+                                                                   ModMain::Rs().PayManageCodeLookup, {})))
 {
     setWindowTitle(QStringLiteral("工资管理"));
     setFont(QFont(QStringLiteral("宋体"), 9));
