@@ -78,10 +78,33 @@ FrmCheck::FrmCheck() : MaintenanceScreen(CheckSettings())
     note->move(Twips(2280), Twips(4200));
     note->adjustSize();
 
-    byPosition_ = {TxtName,     CmbSex,      TxtTiltle,      TxtBranch,   CmbAllDate,     CmbPDate,
-                   TxtYear,     CmbMonth,    DTPForDate,     DTPEndDate,  DTPForTime,     DTPEndTime,
-                   CmbLeaveType, TxtShenPi,  TxtLeaveReason, TxtOtherDay, TxtOtherReason, TxtLate,
-                   TxtOverTime, TxtHlrdayDate, TxtVacetion,  TxtKuangon,  TxtRemark};
+    using Kind = TableField::Kind;
+    // The four boxes the picker fills keep the last employee shown when the
+    // window is cleared, until a code is chosen.
+    useFields(FieldTable({{CmbCode, 0},
+                          {TxtName, 1, Kind::KeptFilled},
+                          {CmbSex, 2, Kind::KeptFilled},
+                          {TxtTiltle, 3, Kind::KeptFilled},
+                          {TxtBranch, 4, Kind::KeptFilled},
+                          {CmbAllDate, 5},
+                          {CmbPDate, 6},
+                          {TxtYear, 7},
+                          {CmbMonth, 8},
+                          {DTPForDate, 9},
+                          {DTPEndDate, 10},
+                          {DTPForTime, 11},
+                          {DTPEndTime, 12},
+                          {CmbLeaveType, 13},
+                          {TxtShenPi, 14},
+                          {TxtLeaveReason, 15},
+                          {TxtOtherDay, 16},
+                          {TxtOtherReason, 17},
+                          {TxtLate, 18},
+                          {TxtOverTime, 19},
+                          {TxtHlrdayDate, 20},
+                          {TxtVacetion, 21},
+                          {TxtKuangon, 22},
+                          {TxtRemark, 23}}));
 }
 
 TaskWindow::Frame FrmCheck::frame() const
@@ -170,50 +193,6 @@ void FrmCheck::buildOtherTab(QWidget *page)
     PlaceField(page, QStringLiteral("备    注："), TxtRemark, 240, LeftField, 2520, AcrossWidth, 1095);
     for (QWidget *box : {TxtOtherDay, TxtLate, TxtOverTime, TxtHlrdayDate, TxtVacetion, TxtKuangon})
         MarkRequired(page, box);
-}
-
-QList<QWidget *> FrmCheck::enteredFields() const
-{
-    return {CmbCode,      CmbAllDate, CmbPDate,       TxtYear,        CmbMonth, DTPForDate,
-            DTPEndDate,   DTPForTime, DTPEndTime,     CmbLeaveType,   TxtShenPi, TxtLeaveReason,
-            TxtOtherDay,  TxtOtherReason, TxtLate,    TxtOverTime,    TxtHlrdayDate, TxtVacetion,
-            TxtKuangon,   TxtRemark};
-}
-
-void FrmCheck::ShowRecord()
-{
-    Recordset &rs = recordset();
-    CmbCode->showCode(rs.field(0));
-    for (int position = 1; position <= byPosition_.size(); ++position)
-        ShowValue(byPosition_[position - 1], rs.field(position));
-}
-
-void FrmCheck::ClearFields()
-{
-    // The four boxes the picker fills keep the last employee shown until a
-    // code is chosen.
-    for (QWidget *field : enteredFields())
-        ClearValue(field);
-}
-
-void FrmCheck::UnlockFields()
-{
-    for (QWidget *field : enteredFields())
-        SetReadOnly(field, false);
-}
-
-void FrmCheck::LockFields()
-{
-    for (QWidget *field : enteredFields())
-        SetReadOnly(field, true);
-}
-
-void FrmCheck::SaveFields()
-{
-    Recordset &rs = recordset();
-    rs.setField(0, CmbCode->code());
-    for (int position = 1; position <= byPosition_.size(); ++position)
-        rs.setField(position, FieldValue(byPosition_[position - 1]));
 }
 
 bool FrmCheck::CheckFields()

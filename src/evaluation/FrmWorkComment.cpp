@@ -83,53 +83,23 @@ FrmWorkComment::FrmWorkComment() : MaintenanceScreen(CommentSettings())
     PlaceField(frame, QStringLiteral("其它备注："), TxtBeiZhu, LeftLabel, LeftField, 3840,
                RightField + RightWidth - LeftField, MemoHeight);
 
-    byPosition_ = {TxtName,       TxtBranch, DTPDate,  TxtWork,        TxtWorkremark,
-                   TxtMien,       TxtMienremark, TxtLevel, TxtLevelremark, TxtBeiZhu};
+    using Kind = TableField::Kind;
+    useFields(FieldTable({{CmbCode, 0},
+                          {TxtName, 1, Kind::Filled},
+                          {TxtBranch, 2, Kind::Filled},
+                          {DTPDate, 3},
+                          {TxtWork, 4},
+                          {TxtWorkremark, 5},
+                          {TxtMien, 6},
+                          {TxtMienremark, 7},
+                          {TxtLevel, 8},
+                          {TxtLevelremark, 9},
+                          {TxtBeiZhu, 10}}));
 }
 
 TaskWindow::Frame FrmWorkComment::frame() const
 {
     return Frame{7230, 5745, false};
-}
-
-QList<QWidget *> FrmWorkComment::enteredFields() const
-{
-    return {CmbCode, DTPDate, TxtWork, TxtWorkremark, TxtMien, TxtMienremark, TxtLevel, TxtLevelremark, TxtBeiZhu};
-}
-
-void FrmWorkComment::ShowRecord()
-{
-    Recordset &rs = recordset();
-    CmbCode->showCode(rs.field(0));
-    for (int position = 1; position <= byPosition_.size(); ++position)
-        ShowValue(byPosition_[position - 1], rs.field(position));
-}
-
-void FrmWorkComment::ClearFields()
-{
-    CmbCode->showCode(QString());
-    for (QWidget *field : byPosition_)
-        ClearValue(field);
-}
-
-void FrmWorkComment::UnlockFields()
-{
-    for (QWidget *field : enteredFields())
-        SetReadOnly(field, false);
-}
-
-void FrmWorkComment::LockFields()
-{
-    for (QWidget *field : enteredFields())
-        SetReadOnly(field, true);
-}
-
-void FrmWorkComment::SaveFields()
-{
-    Recordset &rs = recordset();
-    rs.setField(0, CmbCode->code());
-    for (int position = 1; position <= byPosition_.size(); ++position)
-        rs.setField(position, FieldValue(byPosition_[position - 1]));
 }
 
 bool FrmWorkComment::CheckFields()

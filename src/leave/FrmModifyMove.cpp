@@ -59,52 +59,15 @@ FrmModifyMove::FrmModifyMove() : MaintenanceScreen(ModifyMoveSettings())
     QGroupBox *lower = LeaveLayout::NewReasonFrame(this, upper);
     TxtRemark = NewMemoBox(lower, QStringLiteral("TxtRemark"));
     LeaveLayout::PlaceReason(lower, QStringLiteral("原   因："), TxtRemark);
+
+    useFields(FieldTable({{CmbCode, 0},
+                          {TxtName, 1, TableField::Kind::Filled},
+                          {DTPmovedate, 2},
+                          {DTPfolddate, 3},
+                          {TxtRemark, 4}}));
 }
 
 TaskWindow::Frame FrmModifyMove::frame() const
 {
     return Frame{6015, 5325, true};
-}
-
-QList<QWidget *> FrmModifyMove::byPosition() const
-{
-    return {CmbCode, TxtName, DTPmovedate, DTPfolddate, TxtRemark};
-}
-
-QList<QWidget *> FrmModifyMove::editableFields() const
-{
-    return {CmbCode, DTPmovedate, DTPfolddate, TxtRemark};
-}
-
-void FrmModifyMove::ShowRecord()
-{
-    const QList<QWidget *> columns = byPosition();
-    CmbCode->showCode(recordset().field(0));
-    for (int position = 1; position < columns.size(); ++position)
-        ShowValue(columns[position], recordset().field(position));
-}
-
-void FrmModifyMove::ClearFields()
-{
-    for (QWidget *field : byPosition())
-        ClearValue(field);
-}
-
-void FrmModifyMove::UnlockFields()
-{
-    for (QWidget *field : editableFields())
-        SetReadOnly(field, false);
-}
-
-void FrmModifyMove::LockFields()
-{
-    for (QWidget *field : editableFields())
-        SetReadOnly(field, true);
-}
-
-void FrmModifyMove::SaveFields()
-{
-    const QList<QWidget *> columns = byPosition();
-    for (int position = 0; position < columns.size(); ++position)
-        recordset().setField(position, FieldValue(columns[position]));
 }

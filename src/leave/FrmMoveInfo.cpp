@@ -65,6 +65,15 @@ FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
     TxtRemark = NewMemoBox(lower, QStringLiteral("TxtRemark"));
     LeaveLayout::PlaceReason(lower, QStringLiteral("原    因："), TxtRemark);
 
+    using Kind = TableField::Kind;
+    useFields(FieldTable({{CmbCode, 0},
+                          {TxtName, 1, Kind::Filled},
+                          {TxtBranch, -1, Kind::Unstored},
+                          {TxtForTitle, -1, Kind::Unstored},
+                          {DTPmovedate, 2},
+                          {DTPfolddate, 3},
+                          {TxtRemark, 4}}));
+
     cmdOK = newButton(QStringLiteral("cmdOK"), QStringLiteral("确认(&O)"), 3240);
     cmdcancel = newButton(QStringLiteral("cmdcancel"), QStringLiteral("返回(&C)"), 4680);
     cmdOK->setDefault(true);
@@ -77,11 +86,6 @@ TaskWindow::Frame FrmMoveInfo::frame() const
     return Frame{6060, 5355, true};
 }
 
-CodePicker *FrmMoveInfo::codePicker() const
-{
-    return CmbCode;
-}
-
 bool FrmMoveInfo::CheckFields()
 {
     // A code of blanks is a code: only the empty text is refused.
@@ -89,20 +93,6 @@ bool FrmMoveInfo::CheckFields()
         return true;
     ShowMessage(QStringLiteral("员工编号不能为空"), QStringLiteral("验证失败"));
     return false;
-}
-
-void FrmMoveInfo::SaveFields()
-{
-    const QList<QWidget *> columns{CmbCode, TxtName, DTPmovedate, DTPfolddate, TxtRemark};
-    for (int position = 0; position < columns.size(); ++position)
-        recordset().setField(position, FieldValue(columns[position]));
-}
-
-void FrmMoveInfo::ClearFields()
-{
-    for (QWidget *field : QList<QWidget *>{CmbCode, TxtName, TxtBranch, TxtForTitle, TxtRemark, DTPmovedate,
-                                           DTPfolddate})
-        ClearValue(field);
 }
 
 void FrmMoveInfo::cmdOK_Click()

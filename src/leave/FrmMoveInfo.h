@@ -16,10 +16,7 @@ public:
     Frame frame() const override;
 
 private:
-    CodePicker *codePicker() const override;
     bool CheckFields() override;
-    void SaveFields() override;
-    void ClearFields() override;
 
     void cmdOK_Click();
     void cmdcancel_Click();

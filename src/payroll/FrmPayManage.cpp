@@ -38,6 +38,7 @@ FrmPayManage::FrmPayManage()
     setWindowTitle(QStringLiteral("工资管理"));
     setFont(QFont(QStringLiteral("宋体"), 9));
     fields_.DTPicker1->setDate(OpeningPayDate);
+    useFields(fields_.table());
 
     CmdOK = newButton(QStringLiteral("CmdOK"), QStringLiteral("确认(&O)"), 3960);
     CmdRetrun = newButton(QStringLiteral("CmdRetrun"), QStringLiteral("返回(&C)"), 5280);
@@ -49,23 +50,6 @@ FrmPayManage::FrmPayManage()
 TaskWindow::Frame FrmPayManage::frame() const
 {
     return Frame{6615, 5280, true};
-}
-
-CodePicker *FrmPayManage::codePicker() const
-{
-    return fields_.CmbCode;
-}
-
-void FrmPayManage::SaveFields()
-{
-    const QList<QWidget *> columns = fields_.byPosition();
-    for (int position = 0; position < columns.size(); ++position)
-        recordset().setField(position, FieldValue(columns[position]));
-}
-
-void FrmPayManage::ClearFields()
-{
-    fields_.clear();
 }
 
 void FrmPayManage::CmdOK_Click()

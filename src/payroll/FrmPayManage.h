@@ -14,10 +14,6 @@ public:
     Frame frame() const override;
 
 private:
-    CodePicker *codePicker() const override;
-    void SaveFields() override;
-    void ClearFields() override;
-
     void CmdOK_Click();
     void CmdRetrun_Click();
 

@@ -19,12 +19,17 @@ bool EntryScreen::load()
     const QPoint at = settings_.place(mainWidth(), mainHeight());
     place(at.x(), at.y());
     try {
-        codePicker()->BindCodeList();
+        fields_.codePicker()->BindCodeList();
     } catch (const DbError &error) {
         ReportFailure(error);
         return false;
     }
     return true;
+}
+
+void EntryScreen::useFields(FieldTable fields)
+{
+    fields_ = std::move(fields);
 }
 
 QPushButton *EntryScreen::newButton(const QString &name, const QString &caption, int leftTwips)
@@ -46,7 +51,7 @@ void EntryScreen::confirm()
         storeFailed(error);
         return;
     }
-    ClearFields();
+    fields_.clear();
     ShowMessage(QStringLiteral("数据已被保存"), QStringLiteral("保存成功"));
 }
 
@@ -56,7 +61,7 @@ void EntryScreen::storeNewRow()
     if (!rs.isOpen())
         rs.openTable(settings_.table, ModMain::DBConn(), settings_.lock);
     rs.addNew();
-    SaveFields();
+    fields_.save(rs);
     rs.update();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Recordset.h"
+#include "screens/FieldTable.h"
 #include "screens/SaveFailurePolicy.h"
 #include "shell/TaskWindow.h"
 
@@ -8,7 +9,6 @@
 #include <QString>
 #include <functional>
 
-class CodePicker;
 class DbError;
 class QPushButton;
 
@@ -28,8 +28,8 @@ struct EntrySettings {
 // At load it places itself and binds its code picker's list.
 //
 // Confirm runs the window's check, opens the window's recordset if it is
-// closed, starts a new row, fills it (SaveFields) and stores it; then clears
-// the window and says "数据已被保存". When opening, filling or storing fails,
+// closed, starts a new row, fills it from the window's fields and stores
+// it; then clears the window and says "数据已被保存". When opening, filling or storing fails,
 // the window's save-failure policy tells the operator, then the new row is
 // dropped whatever the failure (a busy book included), so that the next
 // confirmation starts a row of its own; every entry stays as typed.
@@ -41,16 +41,15 @@ public:
 protected:
     explicit EntryScreen(EntrySettings settings, QWidget *parent = nullptr);
 
-    // The window's employee-code picker, whose list is bound at every load
-    // (the window's picker settings say where the list comes from).
-    virtual CodePicker *codePicker() const = 0;
+    // Called by the window once its fields exist: the table the new row is
+    // filled from (every stored field into its column) and the window
+    // emptied by after a stored row. Its code picker's list is bound at
+    // every load (the window's picker settings say where the list comes
+    // from).
+    void useFields(FieldTable fields);
     // The window's checks before anything is written; false once the
     // operator has been told why.
     virtual bool CheckFields() { return true; }
-    // Writes every control's value into its column of the new row.
-    virtual void SaveFields() = 0;
-    // Empties the window after a stored row.
-    virtual void ClearFields() = 0;
 
     Recordset &recordset() const { return *settings_.recordset; }
     // Confirm, as the window's 确认 button runs it.
@@ -63,4 +62,5 @@ private:
     void storeFailed(const DbError &error);
 
     EntrySettings settings_;
+    FieldTable fields_;
 };

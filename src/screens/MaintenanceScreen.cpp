@@ -59,6 +59,36 @@ MaintenanceScreen::MaintenanceScreen(MaintenanceSettings settings, QWidget *pare
     SetBrowseButtons();
 }
 
+void MaintenanceScreen::useFields(FieldTable fields)
+{
+    fields_ = std::move(fields);
+}
+
+void MaintenanceScreen::ShowRecord()
+{
+    fields_.show(recordset());
+}
+
+void MaintenanceScreen::ClearFields()
+{
+    fields_.clear();
+}
+
+void MaintenanceScreen::UnlockFields()
+{
+    fields_.setLocked(false);
+}
+
+void MaintenanceScreen::LockFields()
+{
+    fields_.setLocked(true);
+}
+
+void MaintenanceScreen::SaveFields()
+{
+    fields_.save(recordset());
+}
+
 QPushButton *MaintenanceScreen::newButton(const MaintenanceSettings::Button &button, int leftTwips)
 {
     auto *pushButton = new QPushButton(button.caption, this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Recordset.h"
+#include "screens/FieldTable.h"
 #include "screens/SaveFailurePolicy.h"
 #include "shell/TaskWindow.h"
 
@@ -77,17 +78,14 @@ public:
 protected:
     explicit MaintenanceScreen(MaintenanceSettings settings, QWidget *parent = nullptr);
 
-    // The window's procedures. ShowRecord copies every mapped column of the
-    // current row into its control; ClearFields empties the texts and sets
-    // the date pickers to today (the screen then sets the count line after
-    // either); UnlockFields / LockFields make every field editable /
+    // Called by the window once its fields exist: the table the screen's
+    // procedures read. ShowRecord copies every column of the current row
+    // into its control; ClearFields empties the texts and sets the date
+    // pickers to today (the screen then sets the count line after either);
+    // UnlockFields / LockFields make every entered field editable /
     // read-only; SaveFields writes every control's value, untrimmed, into
     // its column of the current row without storing it.
-    virtual void ShowRecord() = 0;
-    virtual void ClearFields() = 0;
-    virtual void UnlockFields() = 0;
-    virtual void LockFields() = 0;
-    virtual void SaveFields() = 0;
+    void useFields(FieldTable fields);
     // The window's checks before anything is written; false once
     // refuseEntries has told the operator why.
     virtual bool CheckFields() { return true; }
@@ -108,6 +106,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void ShowRecord();
+    void ClearFields();
+    void UnlockFields();
+    void LockFields();
+    void SaveFields();
     QPushButton *newButton(const MaintenanceSettings::Button &button, int leftTwips);
     void putButtonsLastInTabOrder();
     void SetEditButtons();
@@ -143,6 +146,7 @@ private:
     void refreshList(bool evenHidden);
 
     MaintenanceSettings settings_;
+    FieldTable fields_;
     bool adding_ = false; // this editing began with Add
     bool reportingRefreshFailure_ = false;
     QPushButton *CmdAdd = nullptr;
