@@ -62,15 +62,10 @@ FrmCheck::FrmCheck() : MaintenanceScreen(CheckSettings())
     setWindowTitle(QStringLiteral("考勤统计"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 
-    SSTCheck = new QTabWidget(this);
-    SSTCheck->setObjectName(QStringLiteral("SSTCheck"));
-    SSTCheck->setGeometry(Twips(120), Twips(240), Twips(7005), Twips(5175));
-    auto *basic = new QWidget;
-    auto *other = new QWidget;
-    SSTCheck->addTab(basic, QStringLiteral("基本考勤"));
-    SSTCheck->addTab(other, QStringLiteral("其它考勤"));
+    SSTCheck = newTabStrip(QStringLiteral("SSTCheck"), {QStringLiteral("基本考勤"), QStringLiteral("其它考勤")});
+    QWidget *basic = SSTCheck->widget(0);
     buildBasicTab(basic);
-    buildOtherTab(other);
+    buildOtherTab(SSTCheck->widget(1));
     addListTab(SSTCheck, QStringLiteral("考勤列表"), QStringLiteral("VSDataCheck"));
     addCountLine(basic, 240, 4200);
     auto *note = new QLabel(QStringLiteral("▲注意：基本考勤与其它考勤两标签内容保持完整"), basic);

@@ -53,15 +53,10 @@ FrmRecord::FrmRecord() : MaintenanceScreen(RecordSettings())
     setWindowTitle(QStringLiteral("员工档案"));
     setFont(QFont(QStringLiteral("宋体"), 9));
 
-    SSTRecord = new QTabWidget(this);
-    SSTRecord->setObjectName(QStringLiteral("SSTRecord"));
-    SSTRecord->setGeometry(Twips(120), Twips(240), Twips(7005), Twips(5175));
-    auto *basic = new QWidget;
-    auto *work = new QWidget;
-    SSTRecord->addTab(basic, QStringLiteral("基本信息"));
-    SSTRecord->addTab(work, QStringLiteral("工作信息"));
+    SSTRecord = newTabStrip(QStringLiteral("SSTRecord"), {QStringLiteral("基本信息"), QStringLiteral("工作信息")});
+    QWidget *basic = SSTRecord->widget(0);
     buildBasicTab(basic);
-    buildWorkTab(work);
+    buildWorkTab(SSTRecord->widget(1));
     addListTab(SSTRecord, QStringLiteral("信息列表"), QStringLiteral("VSDateRecord"));
     addCountLine(basic, 240, 4260);
 

@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -23,6 +22,8 @@ EntrySettings MoveInfoSettings()
     settings.recordset = &ModMain::Rs().MoveInfo;
     settings.lock = LockKind::Optimistic;
     settings.place = [](int mainWidth, int mainHeight) { return QPoint(mainWidth / 4, mainHeight / 20); };
+    settings.confirm = {QStringLiteral("cmdOK"), QStringLiteral("确认(&O)"), 3240};
+    settings.back = {QStringLiteral("cmdcancel"), QStringLiteral("返回(&C)"), 4680};
     return settings;
 }
 
@@ -73,12 +74,6 @@ FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
                           {DTPmovedate, 2},
                           {DTPfolddate, 3},
                           {TxtRemark, 4}}));
-
-    cmdOK = newButton(QStringLiteral("cmdOK"), QStringLiteral("确认(&O)"), 3240);
-    cmdcancel = newButton(QStringLiteral("cmdcancel"), QStringLiteral("返回(&C)"), 4680);
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &FrmMoveInfo::cmdOK_Click);
-    connect(cmdcancel, &QPushButton::clicked, this, &FrmMoveInfo::cmdcancel_Click);
 }
 
 TaskWindow::Frame FrmMoveInfo::frame() const
@@ -93,14 +88,4 @@ bool FrmMoveInfo::CheckFields()
         return true;
     ShowMessage(QStringLiteral("员工编号不能为空"), QStringLiteral("验证失败"));
     return false;
-}
-
-void FrmMoveInfo::cmdOK_Click()
-{
-    confirm();
-}
-
-void FrmMoveInfo::cmdcancel_Click()
-{
-    unload();
 }

@@ -6,7 +6,6 @@ class CodePicker;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 // 员工请假信息: records one leave absence per confirmation in 请假信息.
 class FrmMoveInfo : public EntryScreen {
@@ -18,9 +17,6 @@ public:
 private:
     bool CheckFields() override;
 
-    void cmdOK_Click();
-    void cmdcancel_Click();
-
     CodePicker *CmbCode;
     QLineEdit *TxtName;
     QLineEdit *TxtBranch;
@@ -28,6 +24,4 @@ private:
     QDateEdit *DTPmovedate;
     QDateEdit *DTPfolddate;
     QPlainTextEdit *TxtRemark;
-    QPushButton *cmdOK;
-    QPushButton *cmdcancel;
 };

@@ -6,7 +6,6 @@
 #include "shell/ModMain.h"
 
 #include <QDateEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -25,6 +24,8 @@ EntrySettings PayManageSettings()
         {DbError::TypeMismatch, QStringLiteral("没选择编号或带 * 内容没填,若没有请输入 0 ")},
         {DbError::ValueRefused, QStringLiteral("编号不能为空")},
     };
+    settings.confirm = {QStringLiteral("CmdOK"), QStringLiteral("确认(&O)"), 3960};
+    settings.back = {QStringLiteral("CmdRetrun"), QStringLiteral("返回(&C)"), 5280};
     return settings;
 }
 
@@ -39,25 +40,9 @@ FrmPayManage::FrmPayManage()
     setFont(QFont(QStringLiteral("宋体"), 9));
     fields_.DTPicker1->setDate(OpeningPayDate);
     useFields(fields_.table());
-
-    CmdOK = newButton(QStringLiteral("CmdOK"), QStringLiteral("确认(&O)"), 3960);
-    CmdRetrun = newButton(QStringLiteral("CmdRetrun"), QStringLiteral("返回(&C)"), 5280);
-    CmdOK->setDefault(true);
-    connect(CmdOK, &QPushButton::clicked, this, &FrmPayManage::CmdOK_Click);
-    connect(CmdRetrun, &QPushButton::clicked, this, &FrmPayManage::CmdRetrun_Click);
 }
 
 TaskWindow::Frame FrmPayManage::frame() const
 {
     return Frame{6615, 5280, true};
-}
-
-void FrmPayManage::CmdOK_Click()
-{
-    confirm();
-}
-
-void FrmPayManage::CmdRetrun_Click()
-{
-    unload();
 }

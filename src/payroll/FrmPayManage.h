@@ -3,8 +3,6 @@
 #include "payroll/PayFields.h"
 #include "screens/EntryScreen.h"
 
-class QPushButton;
-
 // 工资管理: enters one pay record per confirmation into 员工工资, keeping the
 // net pay up to date while the items are typed.
 class FrmPayManage : public EntryScreen {
@@ -14,10 +12,5 @@ public:
     Frame frame() const override;
 
 private:
-    void CmdOK_Click();
-    void CmdRetrun_Click();
-
     PayFields fields_;
-    QPushButton *CmdOK;
-    QPushButton *CmdRetrun;
 };

@@ -30,15 +30,30 @@ bool EntryScreen::load()
 void EntryScreen::useFields(FieldTable fields)
 {
     fields_ = std::move(fields);
+    CmdOK = newButton(settings_.confirm);
+    CmdRetrun = newButton(settings_.back);
+    CmdOK->setDefault(true);
+    connect(CmdOK, &QPushButton::clicked, this, &EntryScreen::CmdOK_Click);
+    connect(CmdRetrun, &QPushButton::clicked, this, &EntryScreen::CmdRetrun_Click);
 }
 
-QPushButton *EntryScreen::newButton(const QString &name, const QString &caption, int leftTwips)
+QPushButton *EntryScreen::newButton(const EntrySettings::Button &button)
 {
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(name);
-    button->setGeometry(Twips(leftTwips), Twips(4680), Twips(1215), Twips(375));
-    button->setAutoDefault(false);
-    return button;
+    auto *pushButton = new QPushButton(button.caption, this);
+    pushButton->setObjectName(button.name);
+    pushButton->setGeometry(Twips(button.leftTwips), Twips(4680), Twips(1215), Twips(375));
+    pushButton->setAutoDefault(false);
+    return pushButton;
+}
+
+void EntryScreen::CmdOK_Click()
+{
+    confirm();
+}
+
+void EntryScreen::CmdRetrun_Click()
+{
+    unload();
 }
 
 void EntryScreen::confirm()

@@ -15,6 +15,12 @@ class QPushButton;
 // What one entry window does its own way: the table its confirmations add
 // rows to, its place, and how it tells a failed store.
 struct EntrySettings {
+    struct Button {
+        QString name;
+        QString caption;
+        int leftTwips = 0;
+    };
+
     QString table;
     Recordset *recordset = nullptr; // process-wide; opened by the first confirmation, then kept
     LockKind lock = LockKind::Optimistic;
@@ -22,6 +28,10 @@ struct EntrySettings {
     std::function<QPoint(int mainWidth, int mainHeight)> place;
     // Tells the failure; whatever it keeps pending is dropped afterwards.
     SaveFailurePolicy saveFailure;
+    // The window's 确认 (its default button) and its 返回, 1215 x 375 twips
+    // at y = 4680.
+    Button confirm;
+    Button back;
 };
 
 // A window that adds one row per confirmation and stays open for the next.
@@ -45,22 +55,25 @@ protected:
     // filled from (every stored field into its column) and the window
     // emptied by after a stored row. Its code picker's list is bound at
     // every load (the window's picker settings say where the list comes
-    // from).
+    // from). The two buttons are added then, so that Tab reaches them
+    // after the fields.
     void useFields(FieldTable fields);
     // The window's checks before anything is written; false once the
     // operator has been told why.
     virtual bool CheckFields() { return true; }
 
-    Recordset &recordset() const { return *settings_.recordset; }
-    // Confirm, as the window's 确认 button runs it.
-    void confirm();
-    // A button of the window's row, 1215 x 375 twips at y = 4680.
-    QPushButton *newButton(const QString &name, const QString &caption, int leftTwips);
-
 private:
+    Recordset &recordset() const { return *settings_.recordset; }
+    QPushButton *newButton(const EntrySettings::Button &button);
+    void confirm();
     void storeNewRow();
     void storeFailed(const DbError &error);
 
+    void CmdOK_Click();
+    void CmdRetrun_Click();
+
     EntrySettings settings_;
     FieldTable fields_;
+    QPushButton *CmdOK = nullptr;
+    QPushButton *CmdRetrun = nullptr;
 };

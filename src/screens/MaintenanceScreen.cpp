@@ -98,6 +98,16 @@ QPushButton *MaintenanceScreen::newButton(const MaintenanceSettings::Button &but
     return pushButton;
 }
 
+QTabWidget *MaintenanceScreen::newTabStrip(const QString &name, const QStringList &pageCaptions)
+{
+    auto *tabStrip = new QTabWidget(this);
+    tabStrip->setObjectName(name);
+    tabStrip->setGeometry(Twips(120), Twips(240), Twips(7005), Twips(5175));
+    for (const QString &caption : pageCaptions)
+        tabStrip->addTab(new QWidget, caption);
+    return tabStrip;
+}
+
 void MaintenanceScreen::addListTab(QTabWidget *tabStrip, const QString &caption, const QString &gridName)
 {
     tabStrip_ = tabStrip;

@@ -97,6 +97,9 @@ protected:
     // tabbed window in front.
     void refuseEntries(const QString &text);
 
+    // For the windows with a list tab: the tab strip, 7005 x 5175 twips at
+    // (120, 240), with a page for each caption; the list page comes last.
+    QTabWidget *newTabStrip(const QString &name, const QStringList &pageCaptions);
     // For the windows with a list tab: adds the last page, holding the grid,
     // to the tab strip, and the hidden CmdRefresh and the timer Tmr.
     void addListTab(QTabWidget *tabStrip, const QString &caption, const QString &gridName);
