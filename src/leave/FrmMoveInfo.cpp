@@ -38,10 +38,11 @@ FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
     TxtName = NewTextBox(upper, QStringLiteral("TxtName"));
     TxtBranch = NewTextBox(upper, QStringLiteral("TxtBranch"));
     TxtForTitle = NewTextBox(upper, QStringLiteral("TxtForTitle"));
-    CmbCode = new CodePicker(CodePickerSettings::Employees(LockKind::Optimistic, ModMain::Rs().MoveInfoCodeList,
-                                                           ModMain::Rs().MoveInfoCodeLookup,
-                                                           {{1, TxtName}, {16, TxtBranch}, {18, TxtForTitle}}),
-                             upper);
+    CodePickerSettings picker = CodePickerSettings::Employees(
+        LockKind::Optimistic, ModMain::Rs().MoveInfoCodeList, ModMain::Rs().MoveInfoCodeLookup,
+        {{1, TxtName}, {16, TxtBranch}, {18, TxtForTitle}});
+    picker.typedCode = false;
+    CmbCode = new CodePicker(picker, upper);
     DTPmovedate = NewDatePicker(upper, QStringLiteral("DTPmovedate"));
     DTPfolddate = NewDatePicker(upper, QStringLiteral("DTPfolddate"));
     LeaveLayout::PlaceField(upper, QStringLiteral("员工编号："), CmbCode, 0, 0);

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "screens/Fields.h"
 #include "shell/ModMain.h"
+#include "toolkit/MessageBox.h"
 
 #include <QDateEdit>
 
@@ -29,12 +30,17 @@ EntrySettings PayManageSettings()
     return settings;
 }
 
+CodePickerSettings PickerSettings()
+{
+    CodePickerSettings picker = CodePickerSettings::Employees(LockKind::Optimistic, ModMain::Rs().PayManageCodeList,
+                                                              ModMain::Rs().PayManageCodeLookup, {});
+    picker.typedCode = false;
+    return picker;
+}
+
 } // namespace
 
-FrmPayManage::FrmPayManage()
-    : EntryScreen(PayManageSettings()),
-      fields_(PayFields::Build(this, CodePickerSettings::Employees(LockKind::Optimistic, ModMain::Rs().PayManageCodeList,
-                                                                   ModMain::Rs().PayManageCodeLookup, {})))
+FrmPayManage::FrmPayManage() : EntryScreen(PayManageSettings()), fields_(PayFields::Build(this, PickerSettings()))
 {
     setWindowTitle(QStringLiteral("工资管理"));
     setFont(QFont(QStringLiteral("宋体"), 9));
@@ -45,4 +51,14 @@ FrmPayManage::FrmPayManage()
 TaskWindow::Frame FrmPayManage::frame() const
 {
     return Frame{6615, 5280, true};
+}
+
+bool FrmPayManage::CheckFields()
+{
+    // Only what the store's refusal would tell wrongly is told here first.
+    const QString problem = PayItemsProblem(fields_.itemTexts());
+    if (problem.isEmpty())
+        return true;
+    ShowMessage(problem, QStringLiteral("输入错误"), MessageIcon::Information);
+    return false;
 }

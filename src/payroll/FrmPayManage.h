@@ -12,5 +12,7 @@ public:
     Frame frame() const override;
 
 private:
+    bool CheckFields() override;
+
     PayFields fields_;
 };

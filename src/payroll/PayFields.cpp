@@ -110,13 +110,18 @@ QList<QLineEdit *> PayFields::items() const
     return {TxtPay, TxtTimeOver, TxtAllowance, TxtRent, TxtBonus, TxtOther, TxtAnnuities, TxtSafety};
 }
 
-void PayFields::ComputeNetPay() const
+PayItemTexts PayFields::itemTexts() const
 {
     PayItemTexts texts;
     const QList<QLineEdit *> boxes = items();
     for (int i = 0; i < 8; ++i)
         texts[i] = boxes[i]->text();
-    TxtVPay->setText(::ComputeNetPay(texts));
+    return texts;
+}
+
+void PayFields::ComputeNetPay() const
+{
+    TxtVPay->setText(::ComputeNetPay(itemTexts()));
 }
 
 FieldTable PayFields::table() const

@@ -39,6 +39,7 @@ struct PayFields {
 
     // The eight item boxes in the order the rule takes them.
     QList<QLineEdit *> items() const;
+    PayItemTexts itemTexts() const;
     void ComputeNetPay() const;
     // The controls of 员工工资's columns 0 to 12, by position: the name,
     // the department and the net pay are filled, not entered. Clearing

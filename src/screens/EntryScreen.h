@@ -26,7 +26,8 @@ struct EntrySettings {
     LockKind lock = LockKind::Optimistic;
     // The window's left and top from the main window's width and height.
     std::function<QPoint(int mainWidth, int mainHeight)> place;
-    // Tells the failure; whatever it keeps pending is dropped afterwards.
+    // Tells the failure; whatever it keeps pending is dropped afterwards,
+    // unless the connection failed (see EntryScreen).
     SaveFailurePolicy saveFailure;
     // The window's 确认 (its default button) and its 返回, 1215 x 375 twips
     // at y = 4680.
@@ -39,10 +40,15 @@ struct EntrySettings {
 //
 // Confirm runs the window's check, opens the window's recordset if it is
 // closed, starts a new row, fills it from the window's fields and stores
-// it; then clears the window and says "数据已被保存". When opening, filling or storing fails,
-// the window's save-failure policy tells the operator, then the new row is
-// dropped whatever the failure (a busy book included), so that the next
-// confirmation starts a row of its own; every entry stays as typed.
+// it; then clears the window and says "数据已被保存". When opening, filling
+// or storing fails, the window's save-failure policy tells the operator,
+// then the new row is dropped whatever the failure (a busy book included), so that the next
+// confirmation starts a row of its own; every entry stays as typed. Only
+// where the connection to the book's server failed does the row stay
+// pending, and the next confirmation fills and stores it: a commit whose
+// answer the broken connection lost may have stored it, and the recordset
+// finds that out before it stores again. Closing the window drops a
+// pending row.
 class EntryScreen : public TaskWindow {
     Q_OBJECT
 public:
@@ -61,6 +67,8 @@ protected:
     // The window's checks before anything is written; false once the
     // operator has been told why.
     virtual bool CheckFields() { return true; }
+
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     Recordset &recordset() const { return *settings_.recordset; }
