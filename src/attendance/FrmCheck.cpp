@@ -21,6 +21,7 @@ constexpr int MemoHeight = 855;
 MaintenanceSettings CheckSettings()
 {
     MaintenanceSettings settings;
+    settings.title = QStringLiteral("考勤统计");
     settings.table = QStringLiteral("考勤信息");
     settings.recordset = &ModMain::Rs().Check;
     settings.lock = LockKind::Optimistic;
@@ -59,9 +60,6 @@ void MarkRequired(QWidget *page, QWidget *box)
 
 FrmCheck::FrmCheck() : MaintenanceScreen(CheckSettings())
 {
-    setWindowTitle(QStringLiteral("考勤统计"));
-    setFont(QFont(QStringLiteral("宋体"), 9));
-
     SSTCheck = newTabStrip(QStringLiteral("SSTCheck"), {QStringLiteral("基本考勤"), QStringLiteral("其它考勤")});
     QWidget *basic = SSTCheck->widget(0);
     buildBasicTab(basic);

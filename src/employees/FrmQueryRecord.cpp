@@ -14,6 +14,7 @@ constexpr int InputWidth = 1335;
 QuerySettings RecordQuerySettings()
 {
     QuerySettings settings;
+    settings.title = QStringLiteral("查询员工信息");
     settings.table = QStringLiteral("员工档案");
     settings.width = 6255;
     settings.height = 4920;
@@ -36,9 +37,6 @@ QuerySettings RecordQuerySettings()
 
 FrmQueryRecord::FrmQueryRecord() : QueryScreen(RecordQuerySettings())
 {
-    setWindowTitle(QStringLiteral("查询员工信息"));
-    setFont(QFont(QStringLiteral("宋体"), 9));
-
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Twips(120), Twips(240), Twips(6015), Twips(1215));

@@ -24,6 +24,7 @@ constexpr int RowStep = 360;
 MaintenanceSettings RecordSettings()
 {
     MaintenanceSettings settings;
+    settings.title = QStringLiteral("员工档案");
     settings.table = Table;
     settings.recordset = &ModMain::Rs().Record;
     settings.lock = LockKind::Optimistic;
@@ -50,9 +51,6 @@ void BindList(QComboBox *picker, BoundListModel *items, Recordset &rowSource, co
 
 FrmRecord::FrmRecord() : MaintenanceScreen(RecordSettings())
 {
-    setWindowTitle(QStringLiteral("员工档案"));
-    setFont(QFont(QStringLiteral("宋体"), 9));
-
     SSTRecord = newTabStrip(QStringLiteral("SSTRecord"), {QStringLiteral("基本信息"), QStringLiteral("工作信息")});
     QWidget *basic = SSTRecord->widget(0);
     buildBasicTab(basic);

@@ -23,6 +23,7 @@ constexpr int RightWidth = 2205;
 MaintenanceSettings CommentSettings()
 {
     MaintenanceSettings settings;
+    settings.title = QStringLiteral("员工评价");
     settings.table = QStringLiteral("员工评价");
     settings.recordset = &ModMain::Rs().Comment;
     settings.lock = LockKind::Optimistic;
@@ -39,9 +40,6 @@ MaintenanceSettings CommentSettings()
 
 FrmWorkComment::FrmWorkComment() : MaintenanceScreen(CommentSettings())
 {
-    setWindowTitle(QStringLiteral("员工评价"));
-    setFont(QFont(QStringLiteral("宋体"), 9));
-
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Twips(120), Twips(120), Twips(6975), Twips(4935));

@@ -15,6 +15,7 @@ namespace {
 MaintenanceSettings ModifyMoveSettings()
 {
     MaintenanceSettings settings;
+    settings.title = QStringLiteral("修改请假信息");
     settings.table = QStringLiteral("请假信息");
     settings.recordset = &ModMain::Rs().ModifyMove;
     settings.lock = LockKind::Pessimistic;
@@ -40,9 +41,6 @@ MaintenanceSettings ModifyMoveSettings()
 
 FrmModifyMove::FrmModifyMove() : MaintenanceScreen(ModifyMoveSettings())
 {
-    setWindowTitle(QStringLiteral("修改请假信息"));
-    setFont(QFont(QStringLiteral("宋体"), 9));
-
     QGroupBox *upper = LeaveLayout::NewUpperFrame(this, 2);
     // No list and no lookup: the picker shows the stored code and takes a
     // typed one, which changes nothing else.

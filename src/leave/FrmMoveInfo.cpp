@@ -18,6 +18,7 @@ const QDate OpeningDate(2004, 11, 25);
 EntrySettings MoveInfoSettings()
 {
     EntrySettings settings;
+    settings.title = QStringLiteral("员工请假信息");
     settings.table = QStringLiteral("请假信息");
     settings.recordset = &ModMain::Rs().MoveInfo;
     settings.lock = LockKind::Optimistic;
@@ -31,9 +32,6 @@ EntrySettings MoveInfoSettings()
 
 FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
 {
-    setWindowTitle(QStringLiteral("员工请假信息"));
-    setFont(QFont(QStringLiteral("宋体"), 9));
-
     QGroupBox *upper = LeaveLayout::NewUpperFrame(this, 3);
     TxtName = NewTextBox(upper, QStringLiteral("TxtName"));
     TxtBranch = NewTextBox(upper, QStringLiteral("TxtBranch"));

@@ -12,6 +12,7 @@ namespace {
 MaintenanceSettings ModPaySettings()
 {
     MaintenanceSettings settings;
+    settings.title = QStringLiteral("修改工资信息");
     settings.table = QStringLiteral("员工工资");
     settings.recordset = &ModMain::Rs().ModPay;
     settings.lock = LockKind::Pessimistic;
@@ -47,8 +48,6 @@ CodePickerSettings PickerSettings()
 
 FrmModPay::FrmModPay() : MaintenanceScreen(ModPaySettings()), fields_(PayFields::Build(this, PickerSettings()))
 {
-    setWindowTitle(QStringLiteral("修改工资信息"));
-    setFont(QFont(QStringLiteral("宋体"), 9));
     useFields(fields_.table());
 }
 

@@ -15,6 +15,7 @@ const QDate OpeningPayDate(2004, 12, 6);
 EntrySettings PayManageSettings()
 {
     EntrySettings settings;
+    settings.title = QStringLiteral("工资管理");
     settings.table = QStringLiteral("员工工资");
     settings.recordset = &ModMain::Rs().PayManage;
     settings.lock = LockKind::Optimistic;
@@ -42,8 +43,6 @@ CodePickerSettings PickerSettings()
 
 FrmPayManage::FrmPayManage() : EntryScreen(PayManageSettings()), fields_(PayFields::Build(this, PickerSettings()))
 {
-    setWindowTitle(QStringLiteral("工资管理"));
-    setFont(QFont(QStringLiteral("宋体"), 9));
     fields_.DTPicker1->setDate(OpeningPayDate);
     useFields(fields_.table());
 }

@@ -13,6 +13,8 @@
 EntryScreen::EntryScreen(EntrySettings settings, QWidget *parent)
     : TaskWindow(parent), settings_(std::move(settings))
 {
+    setWindowTitle(settings_.title);
+    setFont(QFont(QStringLiteral("宋体"), 9));
 }
 
 bool EntryScreen::load()

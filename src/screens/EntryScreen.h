@@ -21,6 +21,7 @@ struct EntrySettings {
         int leftTwips = 0;
     };
 
+    QString title; // shown in 宋体 9 pt
     QString table;
     Recordset *recordset = nullptr; // process-wide; opened by the first confirmation, then kept
     LockKind lock = LockKind::Optimistic;

@@ -41,6 +41,8 @@ MaintenanceSettings::ButtonRow MaintenanceSettings::ButtonRow::Standard(int topT
 MaintenanceScreen::MaintenanceScreen(MaintenanceSettings settings, QWidget *parent)
     : TaskWindow(parent), settings_(std::move(settings))
 {
+    setWindowTitle(settings_.title);
+    setFont(QFont(QStringLiteral("宋体"), 9));
     const MaintenanceSettings::ButtonRow &row = settings_.buttons;
     if (row.add) {
         CmdAdd = newButton(*row.add, row.add->leftTwips);

@@ -44,6 +44,7 @@ struct MaintenanceSettings {
         static ButtonRow Standard(int topTwips);
     };
 
+    QString title; // shown in 宋体 9 pt
     QString table;
     Recordset *recordset = nullptr; // the window's process-wide variable
     LockKind lock = LockKind::Optimistic;

@@ -77,6 +77,7 @@ QuerySettings::Layout LayoutUnderFrame(int widthTwips, int heightTwips, int fram
 QuerySettings SettingsOf(const QueryDesign &design)
 {
     QuerySettings settings;
+    settings.title = design.title;
     settings.table = design.table;
     settings.width = design.width;
     settings.height = design.height;
@@ -122,8 +123,6 @@ void AddCodeNameRow(QWidget *frame, QueryCriteria &criteria, const QueryDesign &
 
 QueryScreen::QueryScreen(const QueryDesign &design, QWidget *parent) : QueryScreen(SettingsOf(design), parent)
 {
-    setWindowTitle(design.title);
-    setFont(QFont(QStringLiteral("宋体"), 9));
     criteriaFrame_ = NewCriteriaFrame(this, design.width, design.frameBottom);
     AddCodeNameRow(criteriaFrame_, criteria_, design, 240);
     if (design.dates) {
@@ -160,6 +159,8 @@ QueryScreen::QueryScreen(QuerySettings settings, QWidget *parent) : TaskWindow(p
     grid_->keepPictureWhileHidden();
     grid_->setGeometry(Twips(layout.grid.x()), Twips(layout.grid.y()), Twips(layout.grid.width()),
                        Twips(layout.grid.height()));
+    setWindowTitle(settings_.title);
+    setFont(QFont(QStringLiteral("宋体"), 9));
 }
 
 QPushButton *QueryScreen::newButton(const QuerySettings::Button &button, int leftTwips)

@@ -40,6 +40,7 @@ struct QuerySettings {
         QRect grid;
     };
 
+    QString title; // shown in 宋体 9 pt
     QString table;
     int width = 0; // of the window, in twips
     int height = 0;
