@@ -1,11 +1,7 @@
 #include "payroll/FrmModPay.h"
 
 #include "platform/DbError.h"
-#include "screens/Fields.h"
 #include "shell/ModMain.h"
-
-#include <QDateEdit>
-#include <QLineEdit>
 
 namespace {
 
