@@ -1,5 +1,6 @@
 #include "attendance/FrmQueryCheck.h"
 
+#include "attendance/AttendanceSheet.h"
 #include "screens/Fields.h"
 #include "shell/ModMain.h"
 
@@ -55,4 +56,6 @@ FrmQueryCheck::FrmQueryCheck() : QueryScreen(CheckQuery())
     dates.CmbMonth->setCurrentIndex(-1);
     PlaceInput(dates.CmbMonth, 3720, 697, 735);
     dates.alsoReset = {dates.TxtYear};
+    addGridCommand(AttendanceSheetCommands::Print());
+    addGridCommand(AttendanceSheetCommands::SavePdf());
 }

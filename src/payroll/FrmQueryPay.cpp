@@ -1,5 +1,6 @@
 #include "payroll/FrmQueryPay.h"
 
+#include "payroll/PayslipCommands.h"
 #include "shell/ModMain.h"
 
 namespace {
@@ -25,4 +26,8 @@ QueryDesign PayQuery()
 
 } // namespace
 
-FrmQueryPay::FrmQueryPay() : QueryScreen(PayQuery()) {}
+FrmQueryPay::FrmQueryPay() : QueryScreen(PayQuery())
+{
+    addGridCommand(PayslipCommands::Print());
+    addGridCommand(PayslipCommands::SavePdf());
+}

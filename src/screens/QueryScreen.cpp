@@ -173,6 +173,11 @@ QPushButton *QueryScreen::newButton(const QuerySettings::Button &button, int lef
     return pushButton;
 }
 
+void QueryScreen::addGridCommand(const GridCommand &command)
+{
+    grid_->addCommand(command);
+}
+
 void QueryScreen::putButtonsLastInTabOrder()
 {
     // The screen's own controls exist before the window's criteria; Tab goes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Recordset.h"
+#include "screens/GridCommand.h"
 #include "shell/TaskWindow.h"
 
 #include <QDate>
@@ -130,6 +131,8 @@ protected:
     QueryCriteria &criteria() { return criteria_; }
     // The frame Frame1 of a window built from a design.
     QGroupBox *criteriaFrame() const { return criteriaFrame_; }
+    // A command of the window's own in the result grid's context menu.
+    void addGridCommand(const GridCommand &command);
 
 private:
     QPushButton *newButton(const QuerySettings::Button &button, int leftTwips);
