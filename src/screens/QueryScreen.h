@@ -118,12 +118,11 @@ struct QueryDesign {
 class QueryScreen : public TaskWindow {
     Q_OBJECT
 public:
-    explicit QueryScreen(const QueryDesign &design, QWidget *parent = nullptr);
-
     Frame frame() const override;
     bool load() override;
 
 protected:
+    explicit QueryScreen(const QueryDesign &design, QWidget *parent = nullptr);
     explicit QueryScreen(QuerySettings settings, QWidget *parent = nullptr);
 
     // The window's criteria controls; a window that builds its own sets
