@@ -48,32 +48,6 @@ QLabel *CountLabel(QWidget *parent, const QString &name, const QString &text, in
 }
 
 
-// The frame the criteria stand in, 120 twips in from the window's edges.
-QGroupBox *NewCriteriaFrame(QWidget *window, int widthTwips, int frameBottom)
-{
-    auto *frame = new QGroupBox(window);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(Twips(120), Twips(120), Twips(widthTwips - 240), Twips(frameBottom - 120));
-    return frame;
-}
-
-// The count line and the buttons under the criteria frame, the grid filling
-// the rest of the window.
-QuerySettings::Layout LayoutUnderFrame(int widthTwips, int heightTwips, int frameBottom)
-{
-    QuerySettings::Layout layout;
-    layout.buttonsTop = frameBottom + 120;
-    layout.countTop = layout.buttonsTop + 120;
-    layout.countLeft = 120;
-    layout.countNumberLeft = 1800;
-    layout.countUnitLeft = 2160;
-    layout.queryLeft = widthTwips - 2655;
-    layout.closeLeft = widthTwips - 1335;
-    const int gridTop = layout.buttonsTop + ButtonHeight + 120;
-    layout.grid = QRect(120, gridTop, widthTwips - 240, heightTwips - gridTop - 120);
-    return layout;
-}
-
 QuerySettings SettingsOf(const QueryDesign &design)
 {
     QuerySettings settings;
@@ -215,7 +189,8 @@ bool QueryScreen::anyTicked() const
     for (const QCheckBox *box : {criteria_.ChkCode, criteria_.ChkName, criteria_.ChkDate})
         if (box && box->isChecked())
             return true;
-    return false;
+    return std::any_of(criteria_.equals.begin(), criteria_.equals.end(),
+                       [](const QueryCriteria::Equals &equals) { return equals.box->isChecked(); });
 }
 
 RecordSource QueryScreen::resultSource() const
@@ -224,6 +199,12 @@ RecordSource QueryScreen::resultSource() const
         return RecordSource::Table(settings_.table);
     QStringList conditions;
     QVariantList values;
+    for (const QueryCriteria::Equals &equals : criteria_.equals) {
+        if (equals.box->isChecked()) {
+            conditions << Quote(equals.column) + QStringLiteral(" = ?");
+            values << Trimmed(equals.input);
+        }
+    }
     if (criteria_.ChkCode && criteria_.ChkCode->isChecked()) {
         conditions << Quote(QStringLiteral("员工编号")) + QStringLiteral(" = ?");
         values << Trimmed(criteria_.code);
@@ -257,7 +238,9 @@ void QueryScreen::CmdQuery_Click()
     const bool filtered = anyTicked();
     try {
         const RecordSource source = resultSource();
-        grid_->setSource(GridSource::Query(ModMain::DBConn(), source.table, source.where, source.parameters));
+        grid_->setSource(GridSource::Query(ModMain::DBConn(), source.table, source.where, source.parameters, {},
+                                           settings_.newestFirst ? GridSource::Order::NewestFirst
+                                                                 : GridSource::Order::Engine));
     } catch (const DbError &error) {
         ReportFailure(error);
         return;
@@ -334,4 +317,27 @@ void AddDateRange(QWidget *frame, QueryCriteria &criteria, const DateRangeRow &r
     criteria.DTPToDate = NewDatePicker(frame, QStringLiteral("DTPToDate"));
     criteria.DTPToDate->setDate(row.opening);
     PlaceInput(criteria.DTPToDate, 4560, topTwips, InputWidth);
+}
+
+QGroupBox *NewCriteriaFrame(QWidget *window, int widthTwips, int frameBottom)
+{
+    auto *frame = new QGroupBox(window);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setGeometry(Twips(120), Twips(120), Twips(widthTwips - 240), Twips(frameBottom - 120));
+    return frame;
+}
+
+QuerySettings::Layout LayoutUnderFrame(int widthTwips, int heightTwips, int frameBottom)
+{
+    QuerySettings::Layout layout;
+    layout.buttonsTop = frameBottom + 120;
+    layout.countTop = layout.buttonsTop + 120;
+    layout.countLeft = 120;
+    layout.countNumberLeft = 1800;
+    layout.countUnitLeft = 2160;
+    layout.queryLeft = widthTwips - 2655;
+    layout.closeLeft = widthTwips - 1335;
+    const int gridTop = layout.buttonsTop + ButtonHeight + 120;
+    layout.grid = QRect(120, gridTop, widthTwips - 240, heightTwips - gridTop - 120);
+    return layout;
 }

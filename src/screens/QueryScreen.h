@@ -52,6 +52,8 @@ struct QuerySettings {
     Layout layout;
     // An unticked query keeps what was typed into the code and name boxes.
     bool wholeTableKeepsInputs = false;
+    // The result lists the last added row first.
+    bool newestFirst = false;
 };
 
 // The criteria controls of a window, in the fixed order code, name, date.
@@ -59,6 +61,14 @@ struct QuerySettings {
 // is a range of days (both included) on `dateColumn`, or, where `TxtYear` is
 // given, 年度 and 月份 equal to the year box and the month list together.
 struct QueryCriteria {
+    // Criteria of the window's own before the code: the column equals the
+    // input's trimmed text. Their inputs keep their text after a query.
+    struct Equals {
+        QCheckBox *box = nullptr;
+        QWidget *input = nullptr;
+        QString column;
+    };
+    QList<Equals> equals;
     QCheckBox *ChkCode = nullptr;
     QWidget *code = nullptr; // a text box, or the code picker, whose list the screen binds at load
     QCheckBox *ChkName = nullptr;
@@ -165,3 +175,10 @@ void PlaceInput(QWidget *input, int leftTwips, int topTwips, int widthTwips);
 void NewBar(QWidget *parent, int leftTwips, int topTwips, int heightTwips);
 
 void AddDateRange(QWidget *frame, QueryCriteria &criteria, const DateRangeRow &row, int topTwips);
+
+// The frame Frame1 the criteria stand in, 120 twips in from the window's
+// edges, in a window of that width, ending at `frameBottom`.
+QGroupBox *NewCriteriaFrame(QWidget *window, int widthTwips, int frameBottom);
+// The count line and the buttons under a criteria frame that ends at
+// `frameBottom`, the grid filling the rest of a window of that size.
+QuerySettings::Layout LayoutUnderFrame(int widthTwips, int heightTwips, int frameBottom);
