@@ -20,7 +20,10 @@ constexpr int InputWidth = 1335;
 QuerySettings ChangeLogSettings()
 {
     QuerySettings settings;
+    settings.title = QStringLiteral("修改记录");
     settings.table = ChangeLogTableName();
+    settings.width = Width;
+    settings.height = Height;
     settings.place = [](int mainWidth, int mainHeight) { return QPoint(mainWidth / 5, mainHeight / 20); };
     settings.close = {QStringLiteral("CmdClose"), QStringLiteral("关闭(&C)")};
     settings.gridName = QStringLiteral("VSChangeLog");
@@ -43,37 +46,23 @@ QStringList LoggedTables()
 
 FrmChangeLog::FrmChangeLog() : QueryScreen(ChangeLogSettings())
 {
-    setWindowTitle(QStringLiteral("修改记录"));
-    setFont(QFont(QStringLiteral("宋体"), 9));
-
     QGroupBox *frame = NewCriteriaFrame(this, Width, FrameBottom);
-    ChkTable = NewCriterionBox(frame, QStringLiteral("ChkTable"), QStringLiteral("按表名："), 120, 240);
-    CmbTable = new QComboBox(frame);
+    auto *ChkTable = NewCriterionBox(frame, QStringLiteral("ChkTable"), QStringLiteral("按表名："), 120, 240);
+    auto *CmbTable = new QComboBox(frame);
     CmbTable->setObjectName(QStringLiteral("CmbTable"));
     CmbTable->addItems(LoggedTables());
     PlaceInput(CmbTable, 1560, 240, InputWidth);
     NewBar(frame, 3000, 180, 420);
-    ChkUser = NewCriterionBox(frame, QStringLiteral("ChkUser"), QStringLiteral("按用户："), 3120, 240);
-    TxtUser = NewTextBox(frame, QStringLiteral("TxtUser"), 15);
+    auto *ChkUser = NewCriterionBox(frame, QStringLiteral("ChkUser"), QStringLiteral("按用户："), 3120, 240);
+    auto *TxtUser = NewTextBox(frame, QStringLiteral("TxtUser"), 15);
     PlaceInput(TxtUser, 4560, 240, InputWidth);
-    ChkCode = NewCriterionBox(frame, QStringLiteral("ChkCode"), QStringLiteral("按员工编号："), 120, 697);
-    TxtCode = NewTextBox(frame, QStringLiteral("TxtCode"), 10);
+
+    QueryCriteria &wanted = criteria();
+    wanted.equals = {{ChkTable, CmbTable, QStringLiteral("表名")}, {ChkUser, TxtUser, QStringLiteral("用户名称")}};
+    wanted.ChkCode = NewCriterionBox(frame, QStringLiteral("ChkCode"), QStringLiteral("按员工编号："), 120, 697);
+    auto *TxtCode = NewTextBox(frame, QStringLiteral("TxtCode"), 10);
+    wanted.code = TxtCode;
     PlaceInput(TxtCode, 1560, 697, InputWidth);
-    const DateRangeRow dates =
-        NewDateRangeRow(frame, QStringLiteral("ChkDate"), QStringLiteral("按日期："), true, Today(), 1154);
-    ChkDate = dates.ChkDate;
-    DTPFromDate = dates.DTPFromDate;
-    DTPToDate = dates.DTPToDate;
-
-    QueryCriteria criteria;
-    criteria.equals = {{ChkTable, CmbTable, QStringLiteral("表名")}, {ChkUser, TxtUser, QStringLiteral("用户名称")}};
-    criteria.ChkCode = ChkCode;
-    criteria.code = TxtCode;
-    AddDateRange(criteria, dates, QStringLiteral("时间"));
-    useCriteria(criteria);
-}
-
-TaskWindow::Frame FrmChangeLog::frame() const
-{
-    return Frame{Width, Height, true};
+    AddDateRange(frame, wanted,
+                 {QStringLiteral("ChkDate"), QStringLiteral("按日期："), true, Today(), QStringLiteral("时间")}, 1154);
 }

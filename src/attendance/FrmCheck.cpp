@@ -21,6 +21,7 @@ constexpr int MemoHeight = 855;
 MaintenanceSettings CheckSettings()
 {
     MaintenanceSettings settings;
+    settings.title = QStringLiteral("考勤统计");
     settings.table = QStringLiteral("考勤信息");
     settings.recordset = &ModMain::Rs().Check;
     settings.lock = LockKind::Optimistic;
@@ -59,18 +60,10 @@ void MarkRequired(QWidget *page, QWidget *box)
 
 FrmCheck::FrmCheck() : MaintenanceScreen(CheckSettings())
 {
-    setWindowTitle(QStringLiteral("考勤统计"));
-    setFont(QFont(QStringLiteral("宋体"), 9));
-
-    SSTCheck = new QTabWidget(this);
-    SSTCheck->setObjectName(QStringLiteral("SSTCheck"));
-    SSTCheck->setGeometry(Twips(120), Twips(240), Twips(7005), Twips(5175));
-    auto *basic = new QWidget;
-    auto *other = new QWidget;
-    SSTCheck->addTab(basic, QStringLiteral("基本考勤"));
-    SSTCheck->addTab(other, QStringLiteral("其它考勤"));
+    SSTCheck = newTabStrip(QStringLiteral("SSTCheck"), {QStringLiteral("基本考勤"), QStringLiteral("其它考勤")});
+    QWidget *basic = SSTCheck->widget(0);
     buildBasicTab(basic);
-    buildOtherTab(other);
+    buildOtherTab(SSTCheck->widget(1));
     addListTab(SSTCheck, QStringLiteral("考勤列表"), QStringLiteral("VSDataCheck"));
     addCountLine(basic, 240, 4200);
     auto *note = new QLabel(QStringLiteral("▲注意：基本考勤与其它考勤两标签内容保持完整"), basic);
@@ -78,10 +71,33 @@ FrmCheck::FrmCheck() : MaintenanceScreen(CheckSettings())
     note->move(Twips(2280), Twips(4200));
     note->adjustSize();
 
-    byPosition_ = {TxtName,     CmbSex,      TxtTiltle,      TxtBranch,   CmbAllDate,     CmbPDate,
-                   TxtYear,     CmbMonth,    DTPForDate,     DTPEndDate,  DTPForTime,     DTPEndTime,
-                   CmbLeaveType, TxtShenPi,  TxtLeaveReason, TxtOtherDay, TxtOtherReason, TxtLate,
-                   TxtOverTime, TxtHlrdayDate, TxtVacetion,  TxtKuangon,  TxtRemark};
+    using Kind = TableField::Kind;
+    // The four boxes the picker fills keep the last employee shown when the
+    // window is cleared, until a code is chosen.
+    useFields(FieldTable({{CmbCode, 0},
+                          {TxtName, 1, Kind::KeptFilled},
+                          {CmbSex, 2, Kind::KeptFilled},
+                          {TxtTiltle, 3, Kind::KeptFilled},
+                          {TxtBranch, 4, Kind::KeptFilled},
+                          {CmbAllDate, 5},
+                          {CmbPDate, 6},
+                          {TxtYear, 7},
+                          {CmbMonth, 8},
+                          {DTPForDate, 9},
+                          {DTPEndDate, 10},
+                          {DTPForTime, 11},
+                          {DTPEndTime, 12},
+                          {CmbLeaveType, 13},
+                          {TxtShenPi, 14},
+                          {TxtLeaveReason, 15},
+                          {TxtOtherDay, 16},
+                          {TxtOtherReason, 17},
+                          {TxtLate, 18},
+                          {TxtOverTime, 19},
+                          {TxtHlrdayDate, 20},
+                          {TxtVacetion, 21},
+                          {TxtKuangon, 22},
+                          {TxtRemark, 23}}));
 }
 
 TaskWindow::Frame FrmCheck::frame() const
@@ -96,15 +112,10 @@ void FrmCheck::buildBasicTab(QWidget *page)
     TxtTiltle = NewTextBox(page, QStringLiteral("TxtTiltle"));
     TxtBranch = NewTextBox(page, QStringLiteral("TxtBranch"));
 
-    CodePickerSettings picker;
-    picker.listTable = QStringLiteral("员工档案");
-    picker.listLock = LockKind::Pessimistic;
-    picker.source = CodePickerSettings::Source::KeptForTheRun;
-    picker.list = &ModMain::Rs().CheckCodeList;
-    picker.lookup = &ModMain::Rs().CheckCodeLookup;
-    picker.lookupTable = QStringLiteral("员工档案");
-    picker.copies = {{1, TxtName}, {2, CmbSex}, {18, TxtTiltle}, {16, TxtBranch}};
-    CmbCode = new CodePicker(picker, page);
+    CmbCode = new CodePicker(CodePickerSettings::Employees(LockKind::Pessimistic, ModMain::Rs().CheckCodeList,
+                                                           ModMain::Rs().CheckCodeLookup,
+                                                           {{1, TxtName}, {2, CmbSex}, {18, TxtTiltle}, {16, TxtBranch}}),
+                             page);
 
     CmbAllDate = NewComboBox(page, QStringLiteral("CmbAllDate"), TwoDigits(31));
     // The filled boxes exist before the picker that fills them; Tab goes as
@@ -175,50 +186,6 @@ void FrmCheck::buildOtherTab(QWidget *page)
     PlaceField(page, QStringLiteral("备    注："), TxtRemark, 240, LeftField, 2520, AcrossWidth, 1095);
     for (QWidget *box : {TxtOtherDay, TxtLate, TxtOverTime, TxtHlrdayDate, TxtVacetion, TxtKuangon})
         MarkRequired(page, box);
-}
-
-QList<QWidget *> FrmCheck::enteredFields() const
-{
-    return {CmbCode,      CmbAllDate, CmbPDate,       TxtYear,        CmbMonth, DTPForDate,
-            DTPEndDate,   DTPForTime, DTPEndTime,     CmbLeaveType,   TxtShenPi, TxtLeaveReason,
-            TxtOtherDay,  TxtOtherReason, TxtLate,    TxtOverTime,    TxtHlrdayDate, TxtVacetion,
-            TxtKuangon,   TxtRemark};
-}
-
-void FrmCheck::ShowRecord()
-{
-    Recordset &rs = recordset();
-    CmbCode->showCode(rs.field(0));
-    for (int position = 1; position <= byPosition_.size(); ++position)
-        ShowValue(byPosition_[position - 1], rs.field(position));
-}
-
-void FrmCheck::ClearFields()
-{
-    // The four boxes the picker fills keep the last employee shown until a
-    // code is chosen.
-    for (QWidget *field : enteredFields())
-        ClearValue(field);
-}
-
-void FrmCheck::UnlockFields()
-{
-    for (QWidget *field : enteredFields())
-        SetReadOnly(field, false);
-}
-
-void FrmCheck::LockFields()
-{
-    for (QWidget *field : enteredFields())
-        SetReadOnly(field, true);
-}
-
-void FrmCheck::SaveFields()
-{
-    Recordset &rs = recordset();
-    rs.setField(0, CmbCode->code());
-    for (int position = 1; position <= byPosition_.size(); ++position)
-        rs.setField(position, FieldValue(byPosition_[position - 1]));
 }
 
 bool FrmCheck::CheckFields()

@@ -2,8 +2,6 @@
 
 #include "screens/MaintenanceScreen.h"
 
-#include <QList>
-
 class CodePicker;
 class LockableComboBox;
 class QDateEdit;
@@ -22,18 +20,11 @@ public:
     Frame frame() const override;
 
 private:
-    void ShowRecord() override;
-    void ClearFields() override;
-    void UnlockFields() override;
-    void LockFields() override;
-    void SaveFields() override;
     bool CheckFields() override;
     void BindPickLists() override;
 
     void buildBasicTab(QWidget *page);
     void buildOtherTab(QWidget *page);
-    // The fields the operator enters, in the order they are locked.
-    QList<QWidget *> enteredFields() const;
 
     QTabWidget *SSTCheck;
     CodePicker *CmbCode;
@@ -60,7 +51,4 @@ private:
     QLineEdit *TxtVacetion;
     QLineEdit *TxtKuangon;
     QPlainTextEdit *TxtRemark;
-
-    // The controls of columns 1 to 23, by position (column 0 is the picker).
-    QList<QWidget *> byPosition_;
 };

@@ -8,14 +8,4 @@ class FrmQueryCheck : public QueryScreen {
     Q_OBJECT
 public:
     FrmQueryCheck();
-    Frame frame() const override;
-
-private:
-    QCheckBox *ChkCode;
-    CodePicker *CmbCode;
-    QCheckBox *ChkName;
-    QLineEdit *TxtName;
-    QCheckBox *ChkDate;
-    QLineEdit *TxtYear;
-    QComboBox *CmbMonth;
 };

@@ -10,12 +10,14 @@
 namespace {
 
 constexpr int InputWidth = 1335;
-const QDate OpeningDate(2004, 12, 5);
 
 QuerySettings RecordQuerySettings()
 {
     QuerySettings settings;
+    settings.title = QStringLiteral("查询员工信息");
     settings.table = QStringLiteral("员工档案");
+    settings.width = 6255;
+    settings.height = 4920;
     settings.place = [](int mainWidth, int mainHeight) { return QPoint(mainWidth / 4, mainHeight / 20); };
     settings.close = {QStringLiteral("CmdRetrun"), QStringLiteral("返回(&R)")};
     settings.gridName = QStringLiteral("VSDataRecord");
@@ -35,35 +37,21 @@ QuerySettings RecordQuerySettings()
 
 FrmQueryRecord::FrmQueryRecord() : QueryScreen(RecordQuerySettings())
 {
-    setWindowTitle(QStringLiteral("查询员工信息"));
-    setFont(QFont(QStringLiteral("宋体"), 9));
-
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Twips(120), Twips(240), Twips(6015), Twips(1215));
 
-    ChkCode = NewCriterionBox(frame, QStringLiteral("ChkCode"), QStringLiteral("按编号查询："), 120, 210);
-    TxtCode = NewTextBox(frame, QStringLiteral("TxtCode"), 10);
+    // The code is typed into a text box.
+    QueryCriteria &who = criteria();
+    who.ChkCode = NewCriterionBox(frame, QStringLiteral("ChkCode"), QStringLiteral("按编号查询："), 120, 210);
+    auto *TxtCode = NewTextBox(frame, QStringLiteral("TxtCode"), 10);
+    who.code = TxtCode;
     PlaceInput(TxtCode, 1560, 210, InputWidth);
-    ChkName = NewCriterionBox(frame, QStringLiteral("ChkName"), QStringLiteral("按姓名查询："), 3120, 210);
-    TxtName = NewTextBox(frame, QStringLiteral("TxtName"), 10);
-    PlaceInput(TxtName, 4560, 210, InputWidth);
-    const DateRangeRow dates =
-        NewDateRangeRow(frame, QStringLiteral("ChKDate"), QStringLiteral("进公司日期："), false, OpeningDate, 697);
-    ChKDate = dates.ChkDate;
-    DTPFromDate = dates.DTPFromDate;
-    DTPToDate = dates.DTPToDate;
-
-    QueryCriteria criteria;
-    criteria.ChkCode = ChkCode;
-    criteria.code = TxtCode;
-    criteria.ChkName = ChkName;
-    criteria.TxtName = TxtName;
-    AddDateRange(criteria, dates, QStringLiteral("进入公司时间"));
-    useCriteria(criteria);
-}
-
-TaskWindow::Frame FrmQueryRecord::frame() const
-{
-    return Frame{6255, 4920, true};
+    who.ChkName = NewCriterionBox(frame, QStringLiteral("ChkName"), QStringLiteral("按姓名查询："), 3120, 210);
+    who.TxtName = NewTextBox(frame, QStringLiteral("TxtName"), 10);
+    PlaceInput(who.TxtName, 4560, 210, InputWidth);
+    AddDateRange(frame, who,
+                 {QStringLiteral("ChKDate"), QStringLiteral("进公司日期："), false, QDate(2004, 12, 5),
+                  QStringLiteral("进入公司时间")},
+                 697);
 }

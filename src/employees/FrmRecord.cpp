@@ -1,6 +1,5 @@
 #include "employees/FrmRecord.h"
 
-#include "book/Schema.h"
 #include "platform/DbError.h"
 #include "platform/Platform.h"
 #include "screens/BoundListModel.h"
@@ -25,6 +24,7 @@ constexpr int RowStep = 360;
 MaintenanceSettings RecordSettings()
 {
     MaintenanceSettings settings;
+    settings.title = QStringLiteral("员工档案");
     settings.table = Table;
     settings.recordset = &ModMain::Rs().Record;
     settings.lock = LockKind::Optimistic;
@@ -51,27 +51,43 @@ void BindList(QComboBox *picker, BoundListModel *items, Recordset &rowSource, co
 
 FrmRecord::FrmRecord() : MaintenanceScreen(RecordSettings())
 {
-    setWindowTitle(QStringLiteral("员工档案"));
-    setFont(QFont(QStringLiteral("宋体"), 9));
-
-    SSTRecord = new QTabWidget(this);
-    SSTRecord->setObjectName(QStringLiteral("SSTRecord"));
-    SSTRecord->setGeometry(Twips(120), Twips(240), Twips(7005), Twips(5175));
-    auto *basic = new QWidget;
-    auto *work = new QWidget;
-    SSTRecord->addTab(basic, QStringLiteral("基本信息"));
-    SSTRecord->addTab(work, QStringLiteral("工作信息"));
+    SSTRecord = newTabStrip(QStringLiteral("SSTRecord"), {QStringLiteral("基本信息"), QStringLiteral("工作信息")});
+    QWidget *basic = SSTRecord->widget(0);
     buildBasicTab(basic);
-    buildWorkTab(work);
+    buildWorkTab(SSTRecord->widget(1));
     addListTab(SSTRecord, QStringLiteral("信息列表"), QStringLiteral("VSDateRecord"));
     addCountLine(basic, 240, 4260);
 
     branchItems_ = new BoundListModel(this);
     titleItems_ = new BoundListModel(this);
-    byPosition_ = {TxtCode,     TxtName,   CmbSex,    TxtPlace,        DTPBrithday,      TxtEdu,      TxtSubject,
-                   TxtIDCard,   CmbMarrageState, TxtPolity, TxtTel,    TxtPostCode,      TxtEmail,    TxtAddress,
-                   DTPInCompanyDate, DTPRiceDate, TxtBranch, DTPInBranchDate, TxtTiltle, DTPTitleDate, TxtForID,
-                   TxtForTitle, TxtForUnit, DTPForInToWork, TxtWork, TxtBeiZhu};
+    // 排班 is reached by its name, and stored just before 其它备注.
+    useFields(FieldTable({{TxtCode, 0},
+                          {TxtName, 1},
+                          {CmbSex, 2},
+                          {TxtPlace, 3},
+                          {DTPBrithday, 4},
+                          {TxtEdu, 5},
+                          {TxtSubject, 6},
+                          {TxtIDCard, 7},
+                          {CmbMarrageState, 8},
+                          {TxtPolity, 9},
+                          {TxtTel, 10},
+                          {TxtPostCode, 11},
+                          {TxtEmail, 12},
+                          {TxtAddress, 13},
+                          {DTPInCompanyDate, 14},
+                          {DTPRiceDate, 15},
+                          {TxtBranch, 16},
+                          {DTPInBranchDate, 17},
+                          {TxtTiltle, 18},
+                          {DTPTitleDate, 19},
+                          {TxtForID, 20},
+                          {TxtForTitle, 21},
+                          {TxtForUnit, 22},
+                          {DTPForInToWork, 23},
+                          {TxtWork, 24},
+                          {comPb, Shift},
+                          {TxtBeiZhu, 25}}));
 }
 
 TaskWindow::Frame FrmRecord::frame() const
@@ -144,47 +160,6 @@ void FrmRecord::buildWorkTab(QWidget *page)
     PlaceField(page, QStringLiteral("原来工作单位："), TxtForUnit, 240, 1560, 1320, 4575);
     PlaceField(page, QStringLiteral("工作经验："), TxtWork, 240, 1560, 1680, 4575, 735);
     PlaceField(page, QStringLiteral("其它备注："), TxtBeiZhu, 240, 1560, 2535, 4575, 1095);
-}
-
-QList<QWidget *> FrmRecord::allFields() const
-{
-    return byPosition_ + QList<QWidget *>{comPb};
-}
-
-void FrmRecord::ShowRecord()
-{
-    Recordset &rs = recordset();
-    for (int position = 0; position < byPosition_.size(); ++position)
-        ShowValue(byPosition_[position], rs.field(position));
-    ShowValue(comPb, rs.field(Shift));
-}
-
-void FrmRecord::ClearFields()
-{
-    for (QWidget *field : allFields())
-        ClearValue(field);
-}
-
-void FrmRecord::UnlockFields()
-{
-    for (QWidget *field : allFields())
-        SetReadOnly(field, false);
-}
-
-void FrmRecord::LockFields()
-{
-    for (QWidget *field : allFields())
-        SetReadOnly(field, true);
-}
-
-void FrmRecord::SaveFields()
-{
-    Recordset &rs = recordset();
-    static const int notes = ColumnPosition(Table, QStringLiteral("其它备注"));
-    for (int position = 0; position < notes; ++position)
-        rs.setField(position, FieldValue(byPosition_[position]));
-    rs.setField(Shift, FieldValue(comPb));
-    rs.setField(notes, FieldValue(TxtBeiZhu));
 }
 
 bool FrmRecord::CheckFields()

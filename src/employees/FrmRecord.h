@@ -2,8 +2,6 @@
 
 #include "screens/MaintenanceScreen.h"
 
-#include <QList>
-
 class BoundListModel;
 class LockableComboBox;
 class QDateEdit;
@@ -20,17 +18,11 @@ public:
     Frame frame() const override;
 
 private:
-    void ShowRecord() override;
-    void ClearFields() override;
-    void UnlockFields() override;
-    void LockFields() override;
-    void SaveFields() override;
     bool CheckFields() override;
     void BindPickLists() override;
 
     void buildBasicTab(QWidget *page);
     void buildWorkTab(QWidget *page);
-    QList<QWidget *> allFields() const;
 
     QTabWidget *SSTRecord;
     QLineEdit *TxtCode;
@@ -61,9 +53,6 @@ private:
     QPlainTextEdit *TxtBeiZhu;
     LockableComboBox *comPb;
 
-    // The controls of columns 0 to 25, by position; comPb is reached by
-    // the column's name.
-    QList<QWidget *> byPosition_;
     BoundListModel *branchItems_;
     BoundListModel *titleItems_;
 };

@@ -7,11 +7,4 @@ class FrmQueryComment : public QueryScreen {
     Q_OBJECT
 public:
     FrmQueryComment();
-    Frame frame() const override;
-
-private:
-    QCheckBox *ChkCode;
-    CodePicker *CmbCode;
-    QCheckBox *ChkName;
-    QLineEdit *TxtName;
 };

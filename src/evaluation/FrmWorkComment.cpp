@@ -23,6 +23,7 @@ constexpr int RightWidth = 2205;
 MaintenanceSettings CommentSettings()
 {
     MaintenanceSettings settings;
+    settings.title = QStringLiteral("员工评价");
     settings.table = QStringLiteral("员工评价");
     settings.recordset = &ModMain::Rs().Comment;
     settings.lock = LockKind::Optimistic;
@@ -39,24 +40,15 @@ MaintenanceSettings CommentSettings()
 
 FrmWorkComment::FrmWorkComment() : MaintenanceScreen(CommentSettings())
 {
-    setWindowTitle(QStringLiteral("员工评价"));
-    setFont(QFont(QStringLiteral("宋体"), 9));
-
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Twips(120), Twips(120), Twips(6975), Twips(4935));
 
     TxtName = NewTextBox(frame, QStringLiteral("TxtName"));
     TxtBranch = NewTextBox(frame, QStringLiteral("TxtBranch"));
-    CodePickerSettings picker;
-    picker.listTable = QStringLiteral("员工档案");
-    picker.listLock = LockKind::Pessimistic;
-    picker.source = CodePickerSettings::Source::KeptForTheRun;
-    picker.list = &ModMain::Rs().CommentCodeList;
-    picker.lookup = &ModMain::Rs().CommentCodeLookup;
-    picker.lookupTable = QStringLiteral("员工档案");
-    picker.copies = {{1, TxtName}, {16, TxtBranch}};
-    CmbCode = new CodePicker(picker, frame);
+    CmbCode = new CodePicker(CodePickerSettings::Employees(LockKind::Pessimistic, ModMain::Rs().CommentCodeList,
+                                                           ModMain::Rs().CommentCodeLookup, {{1, TxtName}, {16, TxtBranch}}),
+                             frame);
     DTPDate = NewDatePicker(frame, QStringLiteral("DTPDate"));
     TxtWork = NewMemoBox(frame, QStringLiteral("TxtWork"));
     TxtWorkremark = NewMemoBox(frame, QStringLiteral("TxtWorkremark"));
@@ -89,53 +81,23 @@ FrmWorkComment::FrmWorkComment() : MaintenanceScreen(CommentSettings())
     PlaceField(frame, QStringLiteral("其它备注："), TxtBeiZhu, LeftLabel, LeftField, 3840,
                RightField + RightWidth - LeftField, MemoHeight);
 
-    byPosition_ = {TxtName,       TxtBranch, DTPDate,  TxtWork,        TxtWorkremark,
-                   TxtMien,       TxtMienremark, TxtLevel, TxtLevelremark, TxtBeiZhu};
+    using Kind = TableField::Kind;
+    useFields(FieldTable({{CmbCode, 0},
+                          {TxtName, 1, Kind::Filled},
+                          {TxtBranch, 2, Kind::Filled},
+                          {DTPDate, 3},
+                          {TxtWork, 4},
+                          {TxtWorkremark, 5},
+                          {TxtMien, 6},
+                          {TxtMienremark, 7},
+                          {TxtLevel, 8},
+                          {TxtLevelremark, 9},
+                          {TxtBeiZhu, 10}}));
 }
 
 TaskWindow::Frame FrmWorkComment::frame() const
 {
     return Frame{7230, 5745, false};
-}
-
-QList<QWidget *> FrmWorkComment::enteredFields() const
-{
-    return {CmbCode, DTPDate, TxtWork, TxtWorkremark, TxtMien, TxtMienremark, TxtLevel, TxtLevelremark, TxtBeiZhu};
-}
-
-void FrmWorkComment::ShowRecord()
-{
-    Recordset &rs = recordset();
-    CmbCode->showCode(rs.field(0));
-    for (int position = 1; position <= byPosition_.size(); ++position)
-        ShowValue(byPosition_[position - 1], rs.field(position));
-}
-
-void FrmWorkComment::ClearFields()
-{
-    CmbCode->showCode(QString());
-    for (QWidget *field : byPosition_)
-        ClearValue(field);
-}
-
-void FrmWorkComment::UnlockFields()
-{
-    for (QWidget *field : enteredFields())
-        SetReadOnly(field, false);
-}
-
-void FrmWorkComment::LockFields()
-{
-    for (QWidget *field : enteredFields())
-        SetReadOnly(field, true);
-}
-
-void FrmWorkComment::SaveFields()
-{
-    Recordset &rs = recordset();
-    rs.setField(0, CmbCode->code());
-    for (int position = 1; position <= byPosition_.size(); ++position)
-        rs.setField(position, FieldValue(byPosition_[position - 1]));
 }
 
 bool FrmWorkComment::CheckFields()

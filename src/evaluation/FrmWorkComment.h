@@ -2,8 +2,6 @@
 
 #include "screens/MaintenanceScreen.h"
 
-#include <QList>
-
 class CodePicker;
 class QDateEdit;
 class QLineEdit;
@@ -19,16 +17,8 @@ public:
     Frame frame() const override;
 
 private:
-    void ShowRecord() override;
-    void ClearFields() override;
-    void UnlockFields() override;
-    void LockFields() override;
-    void SaveFields() override;
     bool CheckFields() override;
     void BindPickLists() override;
-
-    // The fields the operator enters, in the order they are locked.
-    QList<QWidget *> enteredFields() const;
 
     CodePicker *CmbCode;
     QLineEdit *TxtName;
@@ -41,7 +31,4 @@ private:
     QPlainTextEdit *TxtLevel;
     QPlainTextEdit *TxtLevelremark;
     QPlainTextEdit *TxtBeiZhu;
-
-    // The controls of columns 1 to 10, by position (column 0 is the picker).
-    QList<QWidget *> byPosition_;
 };

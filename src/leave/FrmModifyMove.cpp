@@ -15,6 +15,7 @@ namespace {
 MaintenanceSettings ModifyMoveSettings()
 {
     MaintenanceSettings settings;
+    settings.title = QStringLiteral("修改请假信息");
     settings.table = QStringLiteral("请假信息");
     settings.recordset = &ModMain::Rs().ModifyMove;
     settings.lock = LockKind::Pessimistic;
@@ -40,9 +41,6 @@ MaintenanceSettings ModifyMoveSettings()
 
 FrmModifyMove::FrmModifyMove() : MaintenanceScreen(ModifyMoveSettings())
 {
-    setWindowTitle(QStringLiteral("修改请假信息"));
-    setFont(QFont(QStringLiteral("宋体"), 9));
-
     QGroupBox *upper = LeaveLayout::NewUpperFrame(this, 2);
     // No list and no lookup: the picker shows the stored code and takes a
     // typed one, which changes nothing else.
@@ -59,52 +57,15 @@ FrmModifyMove::FrmModifyMove() : MaintenanceScreen(ModifyMoveSettings())
     QGroupBox *lower = LeaveLayout::NewReasonFrame(this, upper);
     TxtRemark = NewMemoBox(lower, QStringLiteral("TxtRemark"));
     LeaveLayout::PlaceReason(lower, QStringLiteral("原   因："), TxtRemark);
+
+    useFields(FieldTable({{CmbCode, 0},
+                          {TxtName, 1, TableField::Kind::Filled},
+                          {DTPmovedate, 2},
+                          {DTPfolddate, 3},
+                          {TxtRemark, 4}}));
 }
 
 TaskWindow::Frame FrmModifyMove::frame() const
 {
     return Frame{6015, 5325, true};
-}
-
-QList<QWidget *> FrmModifyMove::byPosition() const
-{
-    return {CmbCode, TxtName, DTPmovedate, DTPfolddate, TxtRemark};
-}
-
-QList<QWidget *> FrmModifyMove::editableFields() const
-{
-    return {CmbCode, DTPmovedate, DTPfolddate, TxtRemark};
-}
-
-void FrmModifyMove::ShowRecord()
-{
-    const QList<QWidget *> columns = byPosition();
-    CmbCode->showCode(recordset().field(0));
-    for (int position = 1; position < columns.size(); ++position)
-        ShowValue(columns[position], recordset().field(position));
-}
-
-void FrmModifyMove::ClearFields()
-{
-    for (QWidget *field : byPosition())
-        ClearValue(field);
-}
-
-void FrmModifyMove::UnlockFields()
-{
-    for (QWidget *field : editableFields())
-        SetReadOnly(field, false);
-}
-
-void FrmModifyMove::LockFields()
-{
-    for (QWidget *field : editableFields())
-        SetReadOnly(field, true);
-}
-
-void FrmModifyMove::SaveFields()
-{
-    const QList<QWidget *> columns = byPosition();
-    for (int position = 0; position < columns.size(); ++position)
-        recordset().setField(position, FieldValue(columns[position]));
 }

@@ -16,14 +16,6 @@ public:
     Frame frame() const override;
 
 private:
-    void ShowRecord() override;
-    void ClearFields() override;
-    void UnlockFields() override;
-    void LockFields() override;
-    void SaveFields() override;
-    QList<QWidget *> byPosition() const;
-    QList<QWidget *> editableFields() const;
-
     CodePicker *CmbCode;
     QLineEdit *TxtName;
     QDateEdit *DTPmovedate;

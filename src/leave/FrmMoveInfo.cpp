@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -19,10 +18,13 @@ const QDate OpeningDate(2004, 11, 25);
 EntrySettings MoveInfoSettings()
 {
     EntrySettings settings;
+    settings.title = QStringLiteral("员工请假信息");
     settings.table = QStringLiteral("请假信息");
     settings.recordset = &ModMain::Rs().MoveInfo;
     settings.lock = LockKind::Optimistic;
     settings.place = [](int mainWidth, int mainHeight) { return QPoint(mainWidth / 4, mainHeight / 20); };
+    settings.confirm = {QStringLiteral("cmdOK"), QStringLiteral("确认(&O)"), 3240};
+    settings.back = {QStringLiteral("cmdcancel"), QStringLiteral("返回(&C)"), 4680};
     return settings;
 }
 
@@ -30,21 +32,13 @@ EntrySettings MoveInfoSettings()
 
 FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
 {
-    setWindowTitle(QStringLiteral("员工请假信息"));
-    setFont(QFont(QStringLiteral("宋体"), 9));
-
     QGroupBox *upper = LeaveLayout::NewUpperFrame(this, 3);
     TxtName = NewTextBox(upper, QStringLiteral("TxtName"));
     TxtBranch = NewTextBox(upper, QStringLiteral("TxtBranch"));
     TxtForTitle = NewTextBox(upper, QStringLiteral("TxtForTitle"));
-    CodePickerSettings picker;
-    picker.listTable = QStringLiteral("员工档案");
-    picker.listLock = LockKind::Optimistic;
-    picker.source = CodePickerSettings::Source::KeptForTheRun;
-    picker.list = &ModMain::Rs().MoveInfoCodeList;
-    picker.lookup = &ModMain::Rs().MoveInfoCodeLookup;
-    picker.lookupTable = QStringLiteral("员工档案");
-    picker.copies = {{1, TxtName}, {16, TxtBranch}, {18, TxtForTitle}};
+    CodePickerSettings picker = CodePickerSettings::Employees(
+        LockKind::Optimistic, ModMain::Rs().MoveInfoCodeList, ModMain::Rs().MoveInfoCodeLookup,
+        {{1, TxtName}, {16, TxtBranch}, {18, TxtForTitle}});
     picker.typedCode = false;
     CmbCode = new CodePicker(picker, upper);
     DTPmovedate = NewDatePicker(upper, QStringLiteral("DTPmovedate"));
@@ -71,21 +65,19 @@ FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
     TxtRemark = NewMemoBox(lower, QStringLiteral("TxtRemark"));
     LeaveLayout::PlaceReason(lower, QStringLiteral("原    因："), TxtRemark);
 
-    cmdOK = newButton(QStringLiteral("cmdOK"), QStringLiteral("确认(&O)"), 3240);
-    cmdcancel = newButton(QStringLiteral("cmdcancel"), QStringLiteral("返回(&C)"), 4680);
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &FrmMoveInfo::cmdOK_Click);
-    connect(cmdcancel, &QPushButton::clicked, this, &FrmMoveInfo::cmdcancel_Click);
+    using Kind = TableField::Kind;
+    useFields(FieldTable({{CmbCode, 0},
+                          {TxtName, 1, Kind::Filled},
+                          {TxtBranch, -1, Kind::Unstored},
+                          {TxtForTitle, -1, Kind::Unstored},
+                          {DTPmovedate, 2},
+                          {DTPfolddate, 3},
+                          {TxtRemark, 4}}));
 }
 
 TaskWindow::Frame FrmMoveInfo::frame() const
 {
     return Frame{6060, 5355, true};
-}
-
-CodePicker *FrmMoveInfo::codePicker() const
-{
-    return CmbCode;
 }
 
 bool FrmMoveInfo::CheckFields()
@@ -95,28 +87,4 @@ bool FrmMoveInfo::CheckFields()
         return true;
     ShowMessage(QStringLiteral("员工编号不能为空"), QStringLiteral("验证失败"));
     return false;
-}
-
-void FrmMoveInfo::SaveFields()
-{
-    const QList<QWidget *> columns{CmbCode, TxtName, DTPmovedate, DTPfolddate, TxtRemark};
-    for (int position = 0; position < columns.size(); ++position)
-        recordset().setField(position, FieldValue(columns[position]));
-}
-
-void FrmMoveInfo::ClearFields()
-{
-    for (QWidget *field : QList<QWidget *>{CmbCode, TxtName, TxtBranch, TxtForTitle, TxtRemark, DTPmovedate,
-                                           DTPfolddate})
-        ClearValue(field);
-}
-
-void FrmMoveInfo::cmdOK_Click()
-{
-    confirm();
-}
-
-void FrmMoveInfo::cmdcancel_Click()
-{
-    unload();
 }

@@ -6,7 +6,6 @@ class CodePicker;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 // 员工请假信息: records one leave absence per confirmation in 请假信息.
 class FrmMoveInfo : public EntryScreen {
@@ -16,13 +15,7 @@ public:
     Frame frame() const override;
 
 private:
-    CodePicker *codePicker() const override;
     bool CheckFields() override;
-    void SaveFields() override;
-    void ClearFields() override;
-
-    void cmdOK_Click();
-    void cmdcancel_Click();
 
     CodePicker *CmbCode;
     QLineEdit *TxtName;
@@ -31,6 +24,4 @@ private:
     QDateEdit *DTPmovedate;
     QDateEdit *DTPfolddate;
     QPlainTextEdit *TxtRemark;
-    QPushButton *cmdOK;
-    QPushButton *cmdcancel;
 };

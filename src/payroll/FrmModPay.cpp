@@ -1,17 +1,14 @@
 #include "payroll/FrmModPay.h"
 
 #include "platform/DbError.h"
-#include "screens/Fields.h"
 #include "shell/ModMain.h"
-
-#include <QDateEdit>
-#include <QLineEdit>
 
 namespace {
 
 MaintenanceSettings ModPaySettings()
 {
     MaintenanceSettings settings;
+    settings.title = QStringLiteral("修改工资信息");
     settings.table = QStringLiteral("员工工资");
     settings.recordset = &ModMain::Rs().ModPay;
     settings.lock = LockKind::Pessimistic;
@@ -47,53 +44,10 @@ CodePickerSettings PickerSettings()
 
 FrmModPay::FrmModPay() : MaintenanceScreen(ModPaySettings()), fields_(PayFields::Build(this, PickerSettings()))
 {
-    setWindowTitle(QStringLiteral("修改工资信息"));
-    setFont(QFont(QStringLiteral("宋体"), 9));
+    useFields(fields_.table());
 }
 
 TaskWindow::Frame FrmModPay::frame() const
 {
     return Frame{6615, 5295, true};
-}
-
-QList<QWidget *> FrmModPay::editableFields() const
-{
-    QList<QWidget *> fields{fields_.CmbCode};
-    for (QLineEdit *item : fields_.items())
-        fields << item;
-    return fields << fields_.DTPicker1;
-}
-
-void FrmModPay::ShowRecord()
-{
-    // The stored 实发工资 comes last into TxtVPay, whose change runs the
-    // net-pay rule: the box shows the net pay of the stored items.
-    const QList<QWidget *> columns = fields_.byPosition();
-    fields_.CmbCode->showCode(recordset().field(0));
-    for (int position = 1; position < columns.size(); ++position)
-        ShowValue(columns[position], recordset().field(position));
-}
-
-void FrmModPay::ClearFields()
-{
-    fields_.clear();
-}
-
-void FrmModPay::UnlockFields()
-{
-    for (QWidget *field : editableFields())
-        SetReadOnly(field, false);
-}
-
-void FrmModPay::LockFields()
-{
-    for (QWidget *field : editableFields())
-        SetReadOnly(field, true);
-}
-
-void FrmModPay::SaveFields()
-{
-    const QList<QWidget *> columns = fields_.byPosition();
-    for (int position = 0; position < columns.size(); ++position)
-        recordset().setField(position, FieldValue(columns[position]));
 }

@@ -12,12 +12,5 @@ public:
     Frame frame() const override;
 
 private:
-    void ShowRecord() override;
-    void ClearFields() override;
-    void UnlockFields() override;
-    void LockFields() override;
-    void SaveFields() override;
-    QList<QWidget *> editableFields() const;
-
     PayFields fields_;
 };

@@ -7,7 +7,6 @@
 #include "toolkit/MessageBox.h"
 
 #include <QDateEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -16,6 +15,7 @@ const QDate OpeningPayDate(2004, 12, 6);
 EntrySettings PayManageSettings()
 {
     EntrySettings settings;
+    settings.title = QStringLiteral("工资管理");
     settings.table = QStringLiteral("员工工资");
     settings.recordset = &ModMain::Rs().PayManage;
     settings.lock = LockKind::Optimistic;
@@ -26,18 +26,15 @@ EntrySettings PayManageSettings()
         {DbError::TypeMismatch, QStringLiteral("没选择编号或带 * 内容没填,若没有请输入 0 ")},
         {DbError::ValueRefused, QStringLiteral("编号不能为空")},
     };
+    settings.confirm = {QStringLiteral("CmdOK"), QStringLiteral("确认(&O)"), 3960};
+    settings.back = {QStringLiteral("CmdRetrun"), QStringLiteral("返回(&C)"), 5280};
     return settings;
 }
 
 CodePickerSettings PickerSettings()
 {
-    CodePickerSettings picker;
-    picker.listTable = QStringLiteral("员工档案");
-    picker.listLock = LockKind::Optimistic;
-    picker.source = CodePickerSettings::Source::KeptForTheRun;
-    picker.list = &ModMain::Rs().PayManageCodeList;
-    picker.lookup = &ModMain::Rs().PayManageCodeLookup;
-    picker.lookupTable = QStringLiteral("员工档案");
+    CodePickerSettings picker = CodePickerSettings::Employees(LockKind::Optimistic, ModMain::Rs().PayManageCodeList,
+                                                              ModMain::Rs().PayManageCodeLookup, {});
     picker.typedCode = false;
     return picker;
 }
@@ -46,25 +43,13 @@ CodePickerSettings PickerSettings()
 
 FrmPayManage::FrmPayManage() : EntryScreen(PayManageSettings()), fields_(PayFields::Build(this, PickerSettings()))
 {
-    setWindowTitle(QStringLiteral("工资管理"));
-    setFont(QFont(QStringLiteral("宋体"), 9));
     fields_.DTPicker1->setDate(OpeningPayDate);
-
-    CmdOK = newButton(QStringLiteral("CmdOK"), QStringLiteral("确认(&O)"), 3960);
-    CmdRetrun = newButton(QStringLiteral("CmdRetrun"), QStringLiteral("返回(&C)"), 5280);
-    CmdOK->setDefault(true);
-    connect(CmdOK, &QPushButton::clicked, this, &FrmPayManage::CmdOK_Click);
-    connect(CmdRetrun, &QPushButton::clicked, this, &FrmPayManage::CmdRetrun_Click);
+    useFields(fields_.table());
 }
 
 TaskWindow::Frame FrmPayManage::frame() const
 {
     return Frame{6615, 5280, true};
-}
-
-CodePicker *FrmPayManage::codePicker() const
-{
-    return fields_.CmbCode;
 }
 
 bool FrmPayManage::CheckFields()
@@ -75,26 +60,4 @@ bool FrmPayManage::CheckFields()
         return true;
     ShowMessage(problem, QStringLiteral("输入错误"), MessageIcon::Information);
     return false;
-}
-
-void FrmPayManage::SaveFields()
-{
-    const QList<QWidget *> columns = fields_.byPosition();
-    for (int position = 0; position < columns.size(); ++position)
-        recordset().setField(position, FieldValue(columns[position]));
-}
-
-void FrmPayManage::ClearFields()
-{
-    fields_.clear();
-}
-
-void FrmPayManage::CmdOK_Click()
-{
-    confirm();
-}
-
-void FrmPayManage::CmdRetrun_Click()
-{
-    unload();
 }

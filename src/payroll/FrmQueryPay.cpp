@@ -1,61 +1,33 @@
 #include "payroll/FrmQueryPay.h"
 
 #include "payroll/PayslipCommands.h"
-#include "platform/Platform.h"
-#include "screens/CodePicker.h"
 #include "shell/ModMain.h"
-
-#include <QComboBox>
-#include <QDateEdit>
-#include <QGroupBox>
 
 namespace {
 
-constexpr int Width = 6615;
-constexpr int Height = 5175;
-constexpr int FrameBottom = 1335;
-const QDate OpeningDate(2004, 12, 6);
-
-QuerySettings QueryPaySettings()
+QueryDesign PayQuery()
 {
-    QuerySettings settings;
-    settings.table = QStringLiteral("员工工资");
-    settings.place = [](int mainWidth, int mainHeight) { return QPoint(mainWidth / 5, mainHeight / 20); };
-    settings.close = {QStringLiteral("CmdClose"), QStringLiteral("关闭(&C)")};
-    settings.gridName = QStringLiteral("VSQueryPay");
-    settings.layout = LayoutUnderFrame(Width, Height, FrameBottom);
-    return settings;
+    QueryDesign design;
+    design.title = QStringLiteral("员工工资查询");
+    design.table = QStringLiteral("员工工资");
+    design.width = 6615;
+    design.height = 5175;
+    design.frameBottom = 1335;
+    design.place = [](int mainWidth, int mainHeight) { return QPoint(mainWidth / 5, mainHeight / 20); };
+    design.gridName = QStringLiteral("VSQueryPay");
+    design.codeCaption = QStringLiteral("员工编号：");
+    design.nameCaption = QStringLiteral("员工姓名：");
+    design.codeList = &ModMain::Rs().QueryPayCodeList;
+    design.codeLookup = &ModMain::Rs().QueryPayCodeLookup;
+    design.dates = DateRangeRow{QStringLiteral("ChkDate"), QStringLiteral("计发时间："), true, QDate(2004, 12, 6),
+                                QStringLiteral("计发时间")};
+    return design;
 }
 
 } // namespace
 
-FrmQueryPay::FrmQueryPay() : QueryScreen(QueryPaySettings())
+FrmQueryPay::FrmQueryPay() : QueryScreen(PayQuery())
 {
-    setWindowTitle(QStringLiteral("员工工资查询"));
-    setFont(QFont(QStringLiteral("宋体"), 9));
-
-    QGroupBox *frame = NewCriteriaFrame(this, Width, FrameBottom);
-    const QueryCodeList codes{QStringLiteral("员工工资"), false, &ModMain::Rs().QueryPayCodeList,
-                              &ModMain::Rs().QueryPayCodeLookup};
-    const CodeNameRow who = NewCodeNameRow(frame, QStringLiteral("员工编号："), QStringLiteral("员工姓名："), codes, 240);
-    ChkCode = who.ChkCode;
-    CmbCode = who.CmbCode;
-    ChkName = who.ChkName;
-    TxtName = who.TxtName;
-    const DateRangeRow dates =
-        NewDateRangeRow(frame, QStringLiteral("ChkDate"), QStringLiteral("计发时间："), true, OpeningDate, 697);
-    ChkDate = dates.ChkDate;
-    DTPFromDate = dates.DTPFromDate;
-    DTPToDate = dates.DTPToDate;
-
-    QueryCriteria criteria = CodeNameCriteria(who);
-    AddDateRange(criteria, dates, QStringLiteral("计发时间"));
-    useCriteria(criteria);
     addGridCommand(PayslipCommands::Print());
     addGridCommand(PayslipCommands::SavePdf());
-}
-
-TaskWindow::Frame FrmQueryPay::frame() const
-{
-    return Frame{Width, Height, true};
 }

@@ -8,14 +8,4 @@ class FrmQueryPay : public QueryScreen {
     Q_OBJECT
 public:
     FrmQueryPay();
-    Frame frame() const override;
-
-private:
-    QCheckBox *ChkCode;
-    CodePicker *CmbCode;
-    QCheckBox *ChkName;
-    QLineEdit *TxtName;
-    QCheckBox *ChkDate;
-    QDateEdit *DTPFromDate;
-    QDateEdit *DTPToDate;
 };

@@ -110,12 +110,6 @@ QList<QLineEdit *> PayFields::items() const
     return {TxtPay, TxtTimeOver, TxtAllowance, TxtRent, TxtBonus, TxtOther, TxtAnnuities, TxtSafety};
 }
 
-QList<QWidget *> PayFields::byPosition() const
-{
-    return {CmbCode, TxtName,  TxtBrach,  TxtPay,       TxtTimeOver, TxtAllowance, TxtRent,
-            TxtBonus, TxtOther, TxtAnnuities, TxtSafety, TxtVPay,     DTPicker1};
-}
-
 PayItemTexts PayFields::itemTexts() const
 {
     PayItemTexts texts;
@@ -130,9 +124,21 @@ void PayFields::ComputeNetPay() const
     TxtVPay->setText(::ComputeNetPay(itemTexts()));
 }
 
-void PayFields::clear() const
+FieldTable PayFields::table() const
 {
-    for (QWidget *field : byPosition())
-        ClearValue(field);
-    ComputeNetPay();
+    using Kind = TableField::Kind;
+    return FieldTable({{CmbCode, 0},
+                       {TxtName, 1, Kind::Filled},
+                       {TxtBrach, 2, Kind::Filled},
+                       {TxtPay, 3},
+                       {TxtTimeOver, 4},
+                       {TxtAllowance, 5},
+                       {TxtRent, 6},
+                       {TxtBonus, 7},
+                       {TxtOther, 8},
+                       {TxtAnnuities, 9},
+                       {TxtSafety, 10},
+                       {TxtVPay, 11, Kind::Filled},
+                       {DTPicker1, 12}},
+                      [fields = *this] { fields.ComputeNetPay(); });
 }

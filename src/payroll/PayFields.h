@@ -2,6 +2,7 @@
 
 #include "payroll/NetPay.h"
 #include "screens/CodePicker.h"
+#include "screens/FieldTable.h"
 
 #include <QList>
 #include <QStringList>
@@ -53,11 +54,11 @@ struct PayFields {
     // The eight item boxes in the order the rule takes them.
     QList<QLineEdit *> items() const;
     PayItemTexts itemTexts() const;
-    // The controls of 员工工资's columns 0 to 12, by position.
-    QList<QWidget *> byPosition() const;
     void ComputeNetPay() const;
-    // Empties the code, name, department, items and net-pay box in this
+    // The controls of 员工工资's columns 0 to 12, by position: the name,
+    // the department and the net pay are filled, not entered. Clearing
+    // empties the code, name, department, items and net-pay box in this
     // order and sets the pay date to today; the net-pay box then shows 0,
     // also when every box was empty already (no change, so no rule ran).
-    void clear() const;
+    FieldTable table() const;
 };

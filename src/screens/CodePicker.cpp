@@ -149,6 +149,20 @@ void CodePicker::BindCodeList()
     BindPicker(this, model_, ModMain::DBConn(), settings_.listTable, Code);
 }
 
+CodePickerSettings CodePickerSettings::Employees(LockKind listLock, Recordset &list, Recordset &lookup,
+                                                 QList<Copy> copies)
+{
+    CodePickerSettings picker;
+    picker.listTable = QStringLiteral("员工档案");
+    picker.listLock = listLock;
+    picker.source = Source::KeptForTheRun;
+    picker.list = &list;
+    picker.lookup = &lookup;
+    picker.lookupTable = picker.listTable;
+    picker.copies = std::move(copies);
+    return picker;
+}
+
 void CodePicker::showCode(const QVariant &code)
 {
     setCurrentIndex(-1);

@@ -23,15 +23,8 @@ class CodeListModel;
 // steps what the boxes show).
 //
 // Example, the attendance window:
-//     CodePickerSettings picker;
-//     picker.listTable = QStringLiteral("员工档案");
-//     picker.listLock = LockKind::Pessimistic;
-//     picker.source = CodePickerSettings::Source::KeptForTheRun;
-//     picker.list = &ModMain::Rs().CheckCodeList;
-//     picker.lookup = &ModMain::Rs().CheckCodeLookup;
-//     picker.lookupTable = QStringLiteral("员工档案");
-//     picker.copies = {{1, TxtName}, {2, CmbSex}, {18, TxtTiltle}, {16, TxtBranch}};
-//     CmbCode = new CodePicker(picker, parent);
+//     CmbCode = new CodePicker(CodePickerSettings::Employees(LockKind::Pessimistic, ModMain::Rs().CheckCodeList,
+//                              ModMain::Rs().CheckCodeLookup, {{1, TxtName}, {2, CmbSex}}), parent);
 // and the window calls CmbCode->BindCodeList() at its bind moment (every
 // Add: from BindPickLists; at load: from its load handler).
 struct CodePickerSettings {
@@ -58,6 +51,10 @@ struct CodePickerSettings {
     // Whether the operator may type a code; otherwise it is chosen from the
     // list only (the entry and query windows).
     bool typedCode = true;
+
+    // The entry and maintenance windows: the codes of 员工档案, kept for the
+    // run, and the lookup of the chosen employee there.
+    static CodePickerSettings Employees(LockKind listLock, Recordset &list, Recordset &lookup, QList<Copy> copies);
 };
 
 // The employee-code picker CmbCode: an editable combo box over a lazily read

@@ -13,6 +13,8 @@
 EntryScreen::EntryScreen(EntrySettings settings, QWidget *parent)
     : TaskWindow(parent), settings_(std::move(settings))
 {
+    setWindowTitle(settings_.title);
+    setFont(QFont(QStringLiteral("宋体"), 9));
 }
 
 bool EntryScreen::load()
@@ -20,7 +22,7 @@ bool EntryScreen::load()
     const QPoint at = settings_.place(mainWidth(), mainHeight());
     place(at.x(), at.y());
     try {
-        codePicker()->BindCodeList();
+        fields_.codePicker()->BindCodeList();
     } catch (const DbError &error) {
         ReportFailure(error);
         return false;
@@ -28,13 +30,33 @@ bool EntryScreen::load()
     return true;
 }
 
-QPushButton *EntryScreen::newButton(const QString &name, const QString &caption, int leftTwips)
+void EntryScreen::useFields(FieldTable fields)
 {
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(name);
-    button->setGeometry(Twips(leftTwips), Twips(4680), Twips(1215), Twips(375));
-    button->setAutoDefault(false);
-    return button;
+    fields_ = std::move(fields);
+    CmdOK = newButton(settings_.confirm);
+    CmdRetrun = newButton(settings_.back);
+    CmdOK->setDefault(true);
+    connect(CmdOK, &QPushButton::clicked, this, &EntryScreen::CmdOK_Click);
+    connect(CmdRetrun, &QPushButton::clicked, this, &EntryScreen::CmdRetrun_Click);
+}
+
+QPushButton *EntryScreen::newButton(const EntrySettings::Button &button)
+{
+    auto *pushButton = new QPushButton(button.caption, this);
+    pushButton->setObjectName(button.name);
+    pushButton->setGeometry(Twips(button.leftTwips), Twips(4680), Twips(1215), Twips(375));
+    pushButton->setAutoDefault(false);
+    return pushButton;
+}
+
+void EntryScreen::CmdOK_Click()
+{
+    confirm();
+}
+
+void EntryScreen::CmdRetrun_Click()
+{
+    unload();
 }
 
 void EntryScreen::confirm()
@@ -47,7 +69,7 @@ void EntryScreen::confirm()
         storeFailed(error);
         return;
     }
-    ClearFields();
+    fields_.clear();
     ShowMessage(QStringLiteral("数据已被保存"), QStringLiteral("保存成功"));
 }
 
@@ -58,7 +80,7 @@ void EntryScreen::storeNewRow()
         rs.openTable(settings_.table, ModMain::DBConn(), settings_.lock);
     if (rs.editMode() == Recordset::EditMode::None)
         rs.addNew();
-    SaveFields();
+    fields_.save(rs);
     rs.update();
 }
 

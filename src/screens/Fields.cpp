@@ -222,18 +222,10 @@ QVariant FieldValue(const QWidget *field)
     const QVariant stored = field->property(StoredValueProperty);
     if (stored.isValid() && ShownForm(field) == field->property(ShownFormProperty))
         return stored;
-    if (auto *box = qobject_cast<const QLineEdit *>(field))
-        return box->text();
-    if (auto *memo = qobject_cast<const QPlainTextEdit *>(field))
-        return memo->toPlainText();
-    if (auto *combo = qobject_cast<const QComboBox *>(field))
-        return combo->currentText();
-    if (auto *picker = qobject_cast<const QDateTimeEdit *>(field)) {
-        if (picker->date() == NoDate)
-            return QVariant();
-        return ShowsTimeOfDay(picker) ? QVariant(picker->dateTime()) : QVariant(picker->date());
-    }
-    return QVariant();
+    // A blank picker gives no value; otherwise what the field shows.
+    if (auto *picker = qobject_cast<const QDateTimeEdit *>(field); picker && picker->date() == NoDate)
+        return QVariant();
+    return ShownForm(field);
 }
 
 void ClearValue(QWidget *field)

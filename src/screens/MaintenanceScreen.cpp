@@ -41,6 +41,8 @@ MaintenanceSettings::ButtonRow MaintenanceSettings::ButtonRow::Standard(int topT
 MaintenanceScreen::MaintenanceScreen(MaintenanceSettings settings, QWidget *parent)
     : TaskWindow(parent), settings_(std::move(settings))
 {
+    setWindowTitle(settings_.title);
+    setFont(QFont(QStringLiteral("宋体"), 9));
     const MaintenanceSettings::ButtonRow &row = settings_.buttons;
     if (row.add) {
         CmdAdd = newButton(*row.add, row.add->leftTwips);
@@ -59,6 +61,36 @@ MaintenanceScreen::MaintenanceScreen(MaintenanceSettings settings, QWidget *pare
     SetBrowseButtons();
 }
 
+void MaintenanceScreen::useFields(FieldTable fields)
+{
+    fields_ = std::move(fields);
+}
+
+void MaintenanceScreen::ShowRecord()
+{
+    fields_.show(recordset());
+}
+
+void MaintenanceScreen::ClearFields()
+{
+    fields_.clear();
+}
+
+void MaintenanceScreen::UnlockFields()
+{
+    fields_.setLocked(false);
+}
+
+void MaintenanceScreen::LockFields()
+{
+    fields_.setLocked(true);
+}
+
+void MaintenanceScreen::SaveFields()
+{
+    fields_.save(recordset());
+}
+
 QPushButton *MaintenanceScreen::newButton(const MaintenanceSettings::Button &button, int leftTwips)
 {
     auto *pushButton = new QPushButton(button.caption, this);
@@ -66,6 +98,16 @@ QPushButton *MaintenanceScreen::newButton(const MaintenanceSettings::Button &but
     pushButton->setGeometry(Twips(leftTwips), Twips(settings_.buttons.topTwips), Twips(ButtonWidth),
                             Twips(ButtonHeight));
     return pushButton;
+}
+
+QTabWidget *MaintenanceScreen::newTabStrip(const QString &name, const QStringList &pageCaptions)
+{
+    auto *tabStrip = new QTabWidget(this);
+    tabStrip->setObjectName(name);
+    tabStrip->setGeometry(Twips(120), Twips(240), Twips(7005), Twips(5175));
+    for (const QString &caption : pageCaptions)
+        tabStrip->addTab(new QWidget, caption);
+    return tabStrip;
 }
 
 void MaintenanceScreen::addListTab(QTabWidget *tabStrip, const QString &caption, const QString &gridName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Recordset.h"
+#include "screens/FieldTable.h"
 #include "screens/SaveFailurePolicy.h"
 #include "shell/TaskWindow.h"
 
@@ -43,6 +44,7 @@ struct MaintenanceSettings {
         static ButtonRow Standard(int topTwips);
     };
 
+    QString title; // shown in 宋体 9 pt
     QString table;
     Recordset *recordset = nullptr; // the window's process-wide variable
     LockKind lock = LockKind::Optimistic;
@@ -77,17 +79,14 @@ public:
 protected:
     explicit MaintenanceScreen(MaintenanceSettings settings, QWidget *parent = nullptr);
 
-    // The window's procedures. ShowRecord copies every mapped column of the
-    // current row into its control; ClearFields empties the texts and sets
-    // the date pickers to today (the screen then sets the count line after
-    // either); UnlockFields / LockFields make every field editable /
+    // Called by the window once its fields exist: the table the screen's
+    // procedures read. ShowRecord copies every column of the current row
+    // into its control; ClearFields empties the texts and sets the date
+    // pickers to today (the screen then sets the count line after either);
+    // UnlockFields / LockFields make every entered field editable /
     // read-only; SaveFields writes every control's value, untrimmed, into
     // its column of the current row without storing it.
-    virtual void ShowRecord() = 0;
-    virtual void ClearFields() = 0;
-    virtual void UnlockFields() = 0;
-    virtual void LockFields() = 0;
-    virtual void SaveFields() = 0;
+    void useFields(FieldTable fields);
     // The window's checks before anything is written; false once
     // refuseEntries has told the operator why.
     virtual bool CheckFields() { return true; }
@@ -99,6 +98,9 @@ protected:
     // tabbed window in front.
     void refuseEntries(const QString &text);
 
+    // For the windows with a list tab: the tab strip, 7005 x 5175 twips at
+    // (120, 240), with a page for each caption; the list page comes last.
+    QTabWidget *newTabStrip(const QString &name, const QStringList &pageCaptions);
     // For the windows with a list tab: adds the last page, holding the grid,
     // to the tab strip, and the hidden CmdRefresh and the timer Tmr.
     void addListTab(QTabWidget *tabStrip, const QString &caption, const QString &gridName);
@@ -108,6 +110,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void ShowRecord();
+    void ClearFields();
+    void UnlockFields();
+    void LockFields();
+    void SaveFields();
     QPushButton *newButton(const MaintenanceSettings::Button &button, int leftTwips);
     void putButtonsLastInTabOrder();
     void SetEditButtons();
@@ -143,6 +150,7 @@ private:
     void refreshList(bool evenHidden);
 
     MaintenanceSettings settings_;
+    FieldTable fields_;
     bool adding_ = false; // this editing began with Add
     bool reportingRefreshFailure_ = false;
     QPushButton *CmdAdd = nullptr;

@@ -47,7 +47,69 @@ QLabel *CountLabel(QWidget *parent, const QString &name, const QString &text, in
     return label;
 }
 
+
+QuerySettings SettingsOf(const QueryDesign &design)
+{
+    QuerySettings settings;
+    settings.title = design.title;
+    settings.table = design.table;
+    settings.width = design.width;
+    settings.height = design.height;
+    settings.place = design.place;
+    settings.close = {QStringLiteral("CmdClose"), QStringLiteral("关闭(&C)")};
+    settings.gridName = design.gridName;
+    settings.layout = LayoutUnderFrame(design.width, design.height, design.frameBottom);
+    return settings;
+}
+
+// The code picker and the name box it fills, a bar between them. The picker
+// lists the codes of the queried table's rows, one entry per row, bound at
+// load only when the table has rows; its lookup copies the first such row's
+// 员工姓名 into the name box.
+void AddCodeNameRow(QWidget *frame, QueryCriteria &criteria, const QueryDesign &design, int topTwips)
+{
+    criteria.ChkCode = NewCriterionBox(frame, QStringLiteral("ChkCode"), design.codeCaption, 120, topTwips);
+    criteria.ChkName = NewCriterionBox(frame, QStringLiteral("ChkName"), design.nameCaption, 3120, topTwips);
+    criteria.TxtName = NewTextBox(frame, QStringLiteral("TxtName"));
+    PlaceInput(criteria.TxtName, 4560, topTwips, InputWidth);
+
+    CodePickerSettings picker;
+    picker.listTable = design.table;
+    picker.listLock = LockKind::Pessimistic;
+    picker.source = design.codesKeptForTheRun ? CodePickerSettings::Source::KeptForTheRun
+                                              : CodePickerSettings::Source::ReopenedAtBind;
+    picker.bindOnlyIfRows = true;
+    picker.list = design.codeList;
+    picker.lookup = design.codeLookup;
+    picker.lookupTable = design.table;
+    picker.copies = {{1, criteria.TxtName}};
+    picker.typedCode = false;
+    auto *CmbCode = new CodePicker(picker, frame);
+    criteria.code = CmbCode;
+    PlaceInput(CmbCode, 1560, topTwips, InputWidth);
+    NewBar(frame, 3000, topTwips - 60, InputHeight + 120);
+    frame->setTabOrder(criteria.ChkCode, CmbCode);
+    frame->setTabOrder(CmbCode, criteria.ChkName);
+    frame->setTabOrder(criteria.ChkName, criteria.TxtName);
+}
+
 } // namespace
+
+QueryScreen::QueryScreen(const QueryDesign &design, QWidget *parent) : QueryScreen(SettingsOf(design), parent)
+{
+    criteriaFrame_ = NewCriteriaFrame(this, design.width, design.frameBottom);
+    AddCodeNameRow(criteriaFrame_, criteria_, design, 240);
+    if (design.dates) {
+        AddDateRange(criteriaFrame_, criteria_, *design.dates, 697);
+        if (design.datesResetAfterQuery)
+            criteria_.alsoReset = {criteria_.DTPFromDate, criteria_.DTPToDate};
+    }
+}
+
+TaskWindow::Frame QueryScreen::frame() const
+{
+    return Frame{settings_.width, settings_.height, true};
+}
 
 QueryScreen::QueryScreen(QuerySettings settings, QWidget *parent) : TaskWindow(parent), settings_(std::move(settings))
 {
@@ -72,6 +134,8 @@ QueryScreen::QueryScreen(QuerySettings settings, QWidget *parent) : TaskWindow(p
     grid_->setTableName(settings_.table);
     grid_->setGeometry(Twips(layout.grid.x()), Twips(layout.grid.y()), Twips(layout.grid.width()),
                        Twips(layout.grid.height()));
+    setWindowTitle(settings_.title);
+    setFont(QFont(QStringLiteral("宋体"), 9));
 }
 
 QPushButton *QueryScreen::newButton(const QuerySettings::Button &button, int leftTwips)
@@ -82,11 +146,6 @@ QPushButton *QueryScreen::newButton(const QuerySettings::Button &button, int lef
     pushButton->setGeometry(Twips(leftTwips), Twips(settings_.layout.buttonsTop), Twips(ButtonWidth),
                             Twips(ButtonHeight));
     return pushButton;
-}
-
-void QueryScreen::useCriteria(const QueryCriteria &criteria)
-{
-    criteria_ = criteria;
 }
 
 void QueryScreen::addGridCommand(const GridCommand &command)
@@ -246,33 +305,19 @@ void NewBar(QWidget *parent, int leftTwips, int topTwips, int heightTwips)
     bar->setGeometry(Twips(leftTwips), Twips(topTwips), Twips(30), Twips(heightTwips));
 }
 
-CodeNameRow NewCodeNameRow(QWidget *frame, const QString &codeCaption, const QString &nameCaption,
-                           const QueryCodeList &codes, int topTwips)
+void AddDateRange(QWidget *frame, QueryCriteria &criteria, const DateRangeRow &row, int topTwips)
 {
-    CodeNameRow row;
-    row.ChkCode = NewCriterionBox(frame, QStringLiteral("ChkCode"), codeCaption, 120, topTwips);
-    row.ChkName = NewCriterionBox(frame, QStringLiteral("ChkName"), nameCaption, 3120, topTwips);
-    row.TxtName = NewTextBox(frame, QStringLiteral("TxtName"));
-    PlaceInput(row.TxtName, 4560, topTwips, InputWidth);
-
-    CodePickerSettings picker;
-    picker.listTable = codes.table;
-    picker.listLock = LockKind::Pessimistic;
-    picker.source = codes.keptForTheRun ? CodePickerSettings::Source::KeptForTheRun
-                                        : CodePickerSettings::Source::ReopenedAtBind;
-    picker.bindOnlyIfRows = true;
-    picker.list = codes.list;
-    picker.lookup = codes.lookup;
-    picker.lookupTable = codes.table;
-    picker.copies = {{1, row.TxtName}};
-    picker.typedCode = false;
-    row.CmbCode = new CodePicker(picker, frame);
-    PlaceInput(row.CmbCode, 1560, topTwips, InputWidth);
-    NewBar(frame, 3000, topTwips - 60, InputHeight + 120);
-    frame->setTabOrder(row.ChkCode, row.CmbCode);
-    frame->setTabOrder(row.CmbCode, row.ChkName);
-    frame->setTabOrder(row.ChkName, row.TxtName);
-    return row;
+    criteria.ChkDate = NewCriterionBox(frame, row.boxName, row.caption, 120, topTwips);
+    criteria.dateColumn = row.column;
+    if (row.fromCaption)
+        NewCaption(frame, QStringLiteral("从"), 1320, topTwips, 240);
+    criteria.DTPFromDate = NewDatePicker(frame, QStringLiteral("DTPFromDate"));
+    criteria.DTPFromDate->setDate(row.opening);
+    PlaceInput(criteria.DTPFromDate, 1560, topTwips, InputWidth);
+    NewCaption(frame, QStringLiteral("到"), row.fromCaption ? 4320 : 3600, topTwips, 240);
+    criteria.DTPToDate = NewDatePicker(frame, QStringLiteral("DTPToDate"));
+    criteria.DTPToDate->setDate(row.opening);
+    PlaceInput(criteria.DTPToDate, 4560, topTwips, InputWidth);
 }
 
 QGroupBox *NewCriteriaFrame(QWidget *window, int widthTwips, int frameBottom)
@@ -281,41 +326,6 @@ QGroupBox *NewCriteriaFrame(QWidget *window, int widthTwips, int frameBottom)
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Twips(120), Twips(120), Twips(widthTwips - 240), Twips(frameBottom - 120));
     return frame;
-}
-
-QueryCriteria CodeNameCriteria(const CodeNameRow &who)
-{
-    QueryCriteria criteria;
-    criteria.ChkCode = who.ChkCode;
-    criteria.code = who.CmbCode;
-    criteria.ChkName = who.ChkName;
-    criteria.TxtName = who.TxtName;
-    return criteria;
-}
-
-void AddDateRange(QueryCriteria &criteria, const DateRangeRow &dates, const QString &column)
-{
-    criteria.ChkDate = dates.ChkDate;
-    criteria.dateColumn = column;
-    criteria.DTPFromDate = dates.DTPFromDate;
-    criteria.DTPToDate = dates.DTPToDate;
-}
-
-DateRangeRow NewDateRangeRow(QWidget *frame, const QString &boxName, const QString &caption, bool fromCaption,
-                             const QDate &opening, int topTwips)
-{
-    DateRangeRow row;
-    row.ChkDate = NewCriterionBox(frame, boxName, caption, 120, topTwips);
-    if (fromCaption)
-        NewCaption(frame, QStringLiteral("从"), 1320, topTwips, 240);
-    row.DTPFromDate = NewDatePicker(frame, QStringLiteral("DTPFromDate"));
-    row.DTPFromDate->setDate(opening);
-    PlaceInput(row.DTPFromDate, 1560, topTwips, InputWidth);
-    NewCaption(frame, QStringLiteral("到"), fromCaption ? 4320 : 3600, topTwips, 240);
-    row.DTPToDate = NewDatePicker(frame, QStringLiteral("DTPToDate"));
-    row.DTPToDate->setDate(opening);
-    PlaceInput(row.DTPToDate, 4560, topTwips, InputWidth);
-    return row;
 }
 
 QuerySettings::Layout LayoutUnderFrame(int widthTwips, int heightTwips, int frameBottom)

@@ -4,11 +4,13 @@
 #include "screens/GridCommand.h"
 #include "shell/TaskWindow.h"
 
+#include <QDate>
 #include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -39,7 +41,10 @@ struct QuerySettings {
         QRect grid;
     };
 
+    QString title; // shown in 宋体 9 pt
     QString table;
+    int width = 0; // of the window, in twips
+    int height = 0;
     // The window's left and top from the main window's width and height.
     std::function<QPoint(int mainWidth, int mainHeight)> place;
     Button close;
@@ -79,6 +84,38 @@ struct QueryCriteria {
     QList<QWidget *> alsoReset;
 };
 
+// Row of a date range in a criteria frame: the box, then "从" (where asked)
+// and the From picker, "到" and the To picker, both showing the opening
+// day; the range is over `column`.
+struct DateRangeRow {
+    QString boxName;
+    QString caption;
+    bool fromCaption = true;
+    QDate opening;
+    QString column;
+};
+
+// A query window told as data: its table, size and place, its grid, the
+// code picker row with the name box, and where it has one, a range of days.
+// Its close button is CmdClose "关闭(&C)"; the criteria stand in Frame1 and
+// the count line, the buttons and the grid under it.
+struct QueryDesign {
+    QString title;
+    QString table;
+    int width = 0; // of the window, in twips
+    int height = 0;
+    int frameBottom = 0;
+    std::function<QPoint(int mainWidth, int mainHeight)> place;
+    QString gridName;
+    QString codeCaption;
+    QString nameCaption;
+    bool codesKeptForTheRun = false; // otherwise read afresh at every load
+    Recordset *codeList = nullptr;   // the window's process-wide variables
+    Recordset *codeLookup = nullptr;
+    std::optional<DateRangeRow> dates;
+    bool datesResetAfterQuery = false; // both pickers show today after a query
+};
+
 // A window that lists the rows of one table meeting the ticked criteria,
 // every column headed by its name, with their count. It only reads.
 //
@@ -91,13 +128,18 @@ struct QueryCriteria {
 class QueryScreen : public TaskWindow {
     Q_OBJECT
 public:
+    Frame frame() const override;
     bool load() override;
 
 protected:
+    explicit QueryScreen(const QueryDesign &design, QWidget *parent = nullptr);
     explicit QueryScreen(QuerySettings settings, QWidget *parent = nullptr);
 
-    // Called by the window once its criteria controls exist.
-    void useCriteria(const QueryCriteria &criteria);
+    // The window's criteria controls; a window that builds its own sets
+    // them once they exist.
+    QueryCriteria &criteria() { return criteria_; }
+    // The frame Frame1 of a window built from a design.
+    QGroupBox *criteriaFrame() const { return criteriaFrame_; }
     // A command of the window's own in the result grid's context menu.
     void addGridCommand(const GridCommand &command);
 
@@ -121,6 +163,7 @@ private:
     QLabel *LblCount;
     QLabel *countUnit_; // "条", right after the count however wide it grows
     RecordGrid *grid_;
+    QGroupBox *criteriaFrame_ = nullptr;
 };
 
 // The pieces every query window lays out, in twips inside their parent.
@@ -131,44 +174,11 @@ void PlaceInput(QWidget *input, int leftTwips, int topTwips, int widthTwips);
 // A vertical bar between the left and the right half of the criteria.
 void NewBar(QWidget *parent, int leftTwips, int topTwips, int heightTwips);
 
-// Row of the code picker and the name box it fills, a bar between them.
-// The picker lists the codes of the queried table's rows, one entry per
-// row, bound at load only when the table has rows; its lookup copies the
-// first such row's 员工姓名 into the name box.
-struct CodeNameRow {
-    QCheckBox *ChkCode;
-    CodePicker *CmbCode;
-    QCheckBox *ChkName;
-    QLineEdit *TxtName;
-};
-struct QueryCodeList {
-    QString table;
-    bool keptForTheRun = false; // otherwise read afresh at every load
-    Recordset *list = nullptr;  // the window's process-wide variables
-    Recordset *lookup = nullptr;
-};
-CodeNameRow NewCodeNameRow(QWidget *frame, const QString &codeCaption, const QString &nameCaption,
-                           const QueryCodeList &codes, int topTwips);
+void AddDateRange(QWidget *frame, QueryCriteria &criteria, const DateRangeRow &row, int topTwips);
 
-// Row of a date range: the box, then "从" (where asked) and the From
-// picker, "到" and the To picker, both showing the opening day.
-struct DateRangeRow {
-    QCheckBox *ChkDate;
-    QDateEdit *DTPFromDate;
-    QDateEdit *DTPToDate;
-};
-DateRangeRow NewDateRangeRow(QWidget *frame, const QString &boxName, const QString &caption, bool fromCaption,
-                             const QDate &opening, int topTwips);
-
-// The frame `Frame1` the criteria stand in, 120 twips in from the window's
+// The frame Frame1 the criteria stand in, 120 twips in from the window's
 // edges, in a window of that width, ending at `frameBottom`.
 QGroupBox *NewCriteriaFrame(QWidget *window, int widthTwips, int frameBottom);
-
-// The criteria of a code-and-name row, and a date range over `column` added to
-// criteria.
-QueryCriteria CodeNameCriteria(const CodeNameRow &who);
-void AddDateRange(QueryCriteria &criteria, const DateRangeRow &dates, const QString &column);
-
 // The count line and the buttons under a criteria frame that ends at
 // `frameBottom`, the grid filling the rest of a window of that size.
 QuerySettings::Layout LayoutUnderFrame(int widthTwips, int heightTwips, int frameBottom);

@@ -71,15 +71,11 @@ public:
         setObjectName(ProbeName);
         TxtValue = NewTextBox(this, QStringLiteral("TxtValue"));
         TxtValue->setGeometry(Twips(120), Twips(120), Twips(3000), Twips(315));
+        useFields(FieldTable({{TxtValue, 0}}));
     }
     Frame frame() const override { return Frame{7200, 1200, false}; }
 
 protected:
-    void ShowRecord() override { ShowValue(TxtValue, recordset().field(0)); }
-    void ClearFields() override { ClearValue(TxtValue); }
-    void UnlockFields() override { SetReadOnly(TxtValue, false); }
-    void LockFields() override { SetReadOnly(TxtValue, true); }
-    void SaveFields() override { recordset().setField(0, FieldValue(TxtValue)); }
     bool CheckFields() override
     {
         if (TxtValue->text() != Rejected)
