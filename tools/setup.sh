@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libsqlite3-dev libsodium-dev
           fonts-noto-cjk qt6-translations-l10n sqlite3 libxlsxwriter-dev python3 python3-openpyxl
-          libpq-dev postgresql faketime)
+          libpq-dev postgresql faketime fonts-wqy-microhei poppler-utils)
 
 install_packages() {
     local sudo=()
@@ -19,6 +19,15 @@ install_packages() {
 build() {
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR="$1"
     cmake --build build
+}
+
+# The SQLite copy of the suite once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in a folder of its own.
+test_sanitized() {
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR=ON -DKELVANE_SANITIZE=ON \
+          -DKELVANE_SERVER_TESTS=OFF
+    cmake --build build-asan
+    (cd build-asan && TZ=Asia/Shanghai QT_QPA_PLATFORM=offscreen ctest -j"$(nproc)" --output-on-failure)
 }
 
 case "${1:-}" in
@@ -36,6 +45,7 @@ run)
 test)
     install_packages
     build ON
+    test_sanitized
     cd build
     # The users' own zone first; then the book-file copy once more west of
     # UTC on another day (a leap day, crossing midnight), so that nothing
