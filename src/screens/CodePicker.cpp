@@ -115,8 +115,12 @@ CodePicker::CodePicker(CodePickerSettings settings, QWidget *parent)
 
 bool CodePicker::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress && isEnabled()) {
-        showPopup();
+    // The list opens at the release: opened at the press, it would take the
+    // release of the same click and close at once.
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (watched == lineEdit() && isEnabled() && (press || event->type() == QEvent::MouseButtonRelease)) {
+        if (!press)
+            showPopup();
         return true;
     }
     return LockableComboBox::eventFilter(watched, event);

@@ -192,12 +192,16 @@ void ShowValue(QWidget *field, const QVariant &value)
         if (limit > 0)
             box->setMaxLength(int(std::max<qsizetype>(limit, text.size())));
         box->setText(text);
+        // A value longer than its box shows from its start, as it is read.
+        box->setCursorPosition(0);
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(field)) {
         memo->setPlainText(text);
     } else if (auto *combo = qobject_cast<QComboBox *>(field)) {
         // A bound list is not searched to show a value: that would read it all.
         combo->setCurrentIndex(qobject_cast<const BoundListModel *>(combo->model()) ? -1 : combo->findText(text));
         combo->setEditText(text);
+        if (combo->lineEdit())
+            combo->lineEdit()->setCursorPosition(0);
     } else if (auto *picker = qobject_cast<QDateTimeEdit *>(field)) {
         const QDateTime when = StoredDateTime(value);
         if (!when.isValid())

@@ -8,6 +8,7 @@
 #include "platform/Statement.h"
 
 #include <QAbstractItemView>
+#include <QWindow>
 #include <sqlite3.h>
 
 using namespace TaskWindowDriver;
@@ -290,6 +291,34 @@ private slots:
         VERIFY_MESSAGES(script);
         QCOMPARE(db.scalar(QStringLiteral("SELECT 员工编号 || '/' || 员工姓名 FROM %1").arg(table)).toString(),
                  QStringLiteral("E1/名E1"));
+    }
+
+    void clickOnTheTextLeavesTheListOpen_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("pay entry") << "mnuPlanPay" << "FrmPayManage";
+        QTest::newRow("leave entry") << "mnuAddMove" << "FrmMoveInfo";
+        QTest::newRow("pay query") << "mnuQueryPay" << "FrmQueryPay";
+    }
+    void clickOnTheTextLeavesTheListOpen()
+    {
+        // The click goes through the window, as the desktop delivers it: once
+        // the list is open, the release of the same click reaches the list.
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        TestDatabase db;
+        InsertEmployee(db, QStringLiteral("E1"));
+        db.execute(QStringLiteral("INSERT INTO 员工工资 (员工编号, 员工姓名) VALUES ('E1', '名E1')"));
+        OpenTask(command, window);
+        auto *picker = ChildOf<QComboBox>(window, QStringLiteral("CmbCode"));
+        QWidget *top = picker->window();
+        const QPoint text = picker->lineEdit()->mapTo(top, picker->lineEdit()->rect().center());
+
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, text);
+
+        QVERIFY(picker->view()->isVisible());
+        picker->hidePopup();
     }
 
     void listOffersAnEmployeeAddedSince_data()
