@@ -107,9 +107,9 @@ public:
         }
     }
 
-    // One source row: its place, its values for the declared columns, or
-    // why it could not be read.
-    void take(const QString &place, const QVariantList &values, QString fault)
+    // One source row: its place (its row in a Jet table, its line in a
+    // file), its values for the declared columns, or why it could not be read.
+    void take(qint64 place, const QVariantList &values, QString fault)
     {
         ++count_.read;
         if (fault.isEmpty())
@@ -134,23 +134,27 @@ public:
     }
 
 private:
+    // The values seen are kept as 64-bit hashes with the place of their row,
+    // some 40 bytes a row of a table with a unique column, not the texts.
     struct Unique {
         int position;
-        QHash<QString, QString> seen; // value -> the place of the row that has it
+        QHash<quint64, qint64> seen;
         std::shared_ptr<Statement> inBook;
     };
 
+    static QString PlaceText(qint64 place) { return QStringLiteral("第 %1 行").arg(place); }
+
     bool writing() const { return options_.skipBadRows || report_.rejected.empty(); }
 
-    QString keyOf(const QString &place, const QVariantList &values) const
+    QString keyOf(qint64 place, const QVariantList &values) const
     {
         const QString first = values.isEmpty() ? QString() : values[0].toString();
         if (first.isEmpty())
-            return place;
-        return QStringLiteral("%1（%2 %3）").arg(place, table_.columns[0].name, first);
+            return PlaceText(place);
+        return QStringLiteral("%1（%2 %3）").arg(PlaceText(place), table_.columns[0].name, first);
     }
 
-    QString brokenRule(const QString &place, const QVariantList &values)
+    QString brokenRule(qint64 place, const QVariantList &values)
     {
         for (std::size_t c = 0; c < table_.columns.size(); ++c) {
             const ColumnSpec &column = table_.columns[c];
@@ -162,10 +166,10 @@ private:
             const QString value = values[unique.position].toString();
             if (value.isEmpty())
                 continue;
-            const QString key = column.ignoreCase ? value.toCaseFolded() : value;
+            const quint64 key = qHash(column.ignoreCase ? value.toCaseFolded() : value, 0x6b656c76616e65);
             const auto earlier = unique.seen.constFind(key);
             if (earlier != unique.seen.constEnd())
-                return QStringLiteral("“%1”为“%2”，与%3重复").arg(column.name, value, *earlier);
+                return QStringLiteral("“%1”为“%2”，与%3重复").arg(column.name, value, PlaceText(*earlier));
             if (unique.inBook) {
                 unique.inBook->bind(1, value);
                 const bool found = unique.inBook->step() && unique.inBook->int64(0) > 0;
@@ -302,7 +306,7 @@ void LoadJetTable(JetBook &book, const TableSpec &table, const std::vector<int> 
         values.clear();
         for (std::size_t c = 0; c < read.size(); ++c)
             values << FromJet(read[c], table.columns[c]);
-        loader.take(QStringLiteral("第 %1 行").arg(++row), values, fault);
+        loader.take(++row, values, fault);
     }
     report.problems << rows->pageProblems();
     report.counts.push_back(loader.finish());
@@ -439,7 +443,7 @@ ImportReport ImportCsv(const QString &source, const QString &tableName, Connecti
             else
                 values << fields[at];
         }
-        loader.take(QStringLiteral("第 %1 行").arg(line), values, fault);
+        loader.take(line, values, fault);
     }
     report.counts.push_back(loader.finish());
     if (options.skipBadRows || report.rejected.empty()) {
