@@ -98,6 +98,8 @@ private slots:
         QTest::newRow("a date long before") << "员工档案" << 2 << "参加工作时间" << "1880-01-01 00:00:00";
         QTest::newRow("a date-time before 1899-12-30") << "考勤信息" << 2 << "起始时间" << "1899-12-29 06:00:00";
         QTest::newRow("a character outside the basic plane") << "员工档案" << 3 << "员工姓名" << "𠮷野家";
+        QTest::newRow("compressed text switching to a Chinese character and back")
+            << "员工档案" << 3 << "电子邮箱" << "张san@example.com";
         QTest::newRow("一 whose low byte is 0") << "员工档案" << 3 << "籍贯" << "一丁";
         QTest::newRow("quotes, a comma and a line break") << "员工档案" << 3 << "家庭地址" << "上海市“一”号 A,B\r\n二楼";
         QTest::newRow("the empty text") << "员工档案" << 1 << "籍贯" << "";

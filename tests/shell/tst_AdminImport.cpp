@@ -87,6 +87,8 @@ private slots:
         QTest::newRow("Currency") << "SELECT 实发工资 FROM 员工工资 WHERE 员工编号 = 'E001'" << QVariant(6312.6266);
         QTest::newRow("a legacy plain password, for sign-in to upgrade")
             << "SELECT 用户口令 FROM 管理用户 WHERE 用户名称 = '张三'" << QVariant("zs123");
+        QTest::newRow("the planner's statistics gathered")
+            << "SELECT count(DISTINCT tbl) FROM sqlite_stat1 WHERE tbl IN ('员工档案', '员工工资')" << QVariant(2);
     }
     void keepsEveryValueAsTheJetBookHadIt()
     {

@@ -3,7 +3,8 @@
 
   python3 tests/import/jet/make_fixtures.py
 
-  book.mdb           the eight tables, each column kind, Chinese texts (compressible or not), a character
+  book.mdb           the eight tables, each column kind, Chinese texts (compressed mixed with latin, or
+                     not compressible, e.g. 一 whose low byte is 0), a character
                      outside the basic plane, NULLs and empty texts, memos inline / one page / a chain,
                      dates before 1899-12-30, number columns of every Jet number kind, a legacy plain
                      password, a table and a column the program does not use, and a table whose
@@ -67,7 +68,7 @@ def employees(extra=()):
         employee("E002", "李四", 性别="女", 籍贯="", 婚姻状况="已婚", 排班=""),
         employee("E003", "Old Timer", 出生日期=D(1899, 12, 29), 进入公司时间=D(1899, 12, 30),
                  参加工作时间=D(1880, 1, 1), 工作经验=MEMO_CHAIN, 其它备注="", 排班="夜班", 所在部门="一车间"),
-        employee("E004", NON_BMP, 籍贯="一丁", 家庭地址="上海市“一”号 A,B\r\n二楼", 排班="上午"),
+        employee("E004", NON_BMP, 籍贯="一丁", 电子邮箱="张san@example.com", 家庭地址="上海市“一”号 A,B\r\n二楼", 排班="上午"),
     ]
     return rows_of(EMPLOYEE_COLUMNS, people + list(extra))
 
