@@ -1,9 +1,10 @@
 #include "TaskCommands.h"
 
-#include "platform/OperatorConventions.h"
 #include "platform/Platform.h"
 #include "shell/DailyBackup.h"
 #include "shell/ModMain.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/OperatorConventions.h"
 
 #include <QApplication>
 

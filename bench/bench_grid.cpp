@@ -12,7 +12,6 @@
 #include "RawDatabase.h"
 #include "TaskCommands.h"
 #include "platform/DbError.h"
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "screens/BoundListModel.h"
 #include "screens/Fields.h"
@@ -22,6 +21,8 @@
 #include "screens/RowCache.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>

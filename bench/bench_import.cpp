@@ -10,7 +10,7 @@
 #include "Measure.h"
 #include "RawDatabase.h"
 #include "platform/Connection.h"
-#include "shell/Schema.h"
+#include "book/Schema.h"
 
 #include <QCoreApplication>
 #include <QDate>

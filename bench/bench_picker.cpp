@@ -8,10 +8,11 @@
 #include "Measure.h"
 #include "RawDatabase.h"
 #include "platform/DbError.h"
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "screens/CodePicker.h"
 #include "shell/ModMain.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/MessageBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -8,11 +8,12 @@
 #include "RawDatabase.h"
 #include "TaskCommands.h"
 #include "platform/DbError.h"
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "screens/RowCache.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QAction>

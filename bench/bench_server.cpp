@@ -12,11 +12,12 @@
 #include "ServerRecorder.h"
 #include "TaskCommands.h"
 #include "platform/DbError.h"
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "platform/Recordset.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -14,16 +14,17 @@
 
 #include "BookImport.h"
 #include "ImportFailure.h"
+#include "book/BookCheck.h"
+#include "book/BookPlace.h"
+#include "book/FailureText.h"
+#include "book/Passwords.h"
+#include "book/Schema.h"
+#include "book/ServerBook.h"
 #include "platform/BookCopy.h"
 #include "platform/BookFile.h"
+#include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/Platform.h"
-#include "shell/BookCheck.h"
-#include "shell/FailureMessage.h"
-#include "shell/ModMain.h"
-#include "shell/Passwords.h"
-#include "shell/Schema.h"
-#include "shell/ServerBook.h"
 
 #include <QCoreApplication>
 #include <QDir>

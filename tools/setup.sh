@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libsqlite3-dev libsodium-dev
           fonts-noto-cjk qt6-translations-l10n sqlite3 libxlsxwriter-dev python3 python3-openpyxl
-          libpq-dev postgresql mdbtools-dev)
+          libpq-dev postgresql faketime mdbtools-dev)
 
 install_packages() {
     local sudo=()
@@ -36,7 +36,13 @@ run)
 test)
     install_packages
     build ON
-    cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+    cd build
+    # The users' own zone first; then the book-file copy once more west of
+    # UTC on another day (a leap day, crossing midnight), so that nothing
+    # holds only in one zone or on the day the suite was written.
+    TZ=Asia/Shanghai QT_QPA_PLATFORM=offscreen ctest -j"$(nproc)" --output-on-failure
+    TZ=America/Los_Angeles QT_QPA_PLATFORM=offscreen faketime '2028-02-29 23:58:00' \
+        ctest -j"$(nproc)" -LE server --output-on-failure
     ;;
 *)
     echo "usage: bash tools/setup.sh run|test" >&2

@@ -1,8 +1,8 @@
 #include "BookGenerator.h"
 
 #include "RawDatabase.h"
+#include "book/Schema.h"
 #include "platform/Connection.h"
-#include "shell/Schema.h"
 
 #include <QDir>
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "BookGenerator.h"
 #include "RawServer.h"
+#include "book/Schema.h"
 #include "platform/Connection.h"
-#include "shell/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>

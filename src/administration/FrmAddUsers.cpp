@@ -1,14 +1,14 @@
 #include "administration/FrmAddUsers.h"
 
+#include "book/Passwords.h"
 #include "platform/DbError.h"
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "screens/Fields.h"
 #include "screens/LockableComboBox.h"
 #include "shell/EntryControls.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
-#include "shell/Passwords.h"
+#include "toolkit/MessageBox.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,12 +1,12 @@
 #include "administration/FrmModifyPassWord.h"
 
+#include "book/Passwords.h"
 #include "platform/DbError.h"
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "shell/EntryControls.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
-#include "shell/Passwords.h"
+#include "toolkit/MessageBox.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 #include "administration/NameListTab.h"
 
 #include "platform/DbError.h"
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "platform/Recordset.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
+#include "toolkit/MessageBox.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,6 @@
 #include "employees/FrmRecord.h"
 
+#include "book/Schema.h"
 #include "platform/DbError.h"
 #include "platform/Platform.h"
 #include "screens/BoundListModel.h"
@@ -7,7 +8,6 @@
 #include "screens/LockableComboBox.h"
 #include "screens/RowSource.h"
 #include "shell/ModMain.h"
-#include "shell/Schema.h"
 
 #include <QDateEdit>
 #include <QGroupBox>

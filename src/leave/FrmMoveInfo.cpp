@@ -3,8 +3,8 @@
 #include "leave/LeaveLayout.h"
 #include "screens/CodePicker.h"
 #include "screens/Fields.h"
-#include "platform/MessageBox.h"
 #include "shell/ModMain.h"
+#include "toolkit/MessageBox.h"
 
 #include <QDateEdit>
 #include <QGroupBox>

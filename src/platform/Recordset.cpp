@@ -622,6 +622,15 @@ Recordset::EditMode Recordset::editMode() const
     return d->mode;
 }
 
+QVariantList Recordset::valuesAsRead() const
+{
+    if (d->mode == EditMode::Editing)
+        return d->asRead;
+    if (d->mode == EditMode::None && d->cached && !d->onDeletedRow && !d->atEnd())
+        return d->current;
+    return {};
+}
+
 void Recordset::deleteCurrent()
 {
     d->requireWritable();

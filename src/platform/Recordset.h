@@ -100,6 +100,11 @@ public:
     void update();
     void cancelUpdate();
     EditMode editMode() const;
+    // The current row as this recordset last read it, without reading it
+    // anew: what a pending change started from, or what a refused delete was
+    // checked against (so, after a RowChanged refusal, what tells the other
+    // user's change). Empty on a pending addition or without a current row.
+    QVariantList valuesAsRead() const;
     // Deletes the current row under the same check as a change: refused
     // with DbError::RowChanged when the row is no longer as read.
     void deleteCurrent();

@@ -1,11 +1,11 @@
 #include "screens/EntryScreen.h"
 
 #include "platform/DbError.h"
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "screens/CodePicker.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
+#include "toolkit/MessageBox.h"
 
 #include <QPushButton>
 

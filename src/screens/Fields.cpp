@@ -24,18 +24,27 @@ bool ShowsTimeOfDay(const QDateTimeEdit *picker)
     return picker->displayedSections() & QDateTimeEdit::TimeSections_Mask;
 }
 
+// A picker holds a calendar day and a time of day, never a moment. Held in
+// UTC, which has no offset and no daylight-saving gap, both stay as typed in
+// every zone; a local midnight would shift the day east of UTC.
+QDateTime WallClock(QDate day, QTime time)
+{
+    return QDateTime(day, time, Qt::UTC);
+}
+
+// The stored date or date-time, read field by field so that no zone can move it.
 QDateTime StoredDateTime(const QVariant &value)
 {
-    const QString text = value.toString().trimmed();
-    QDateTime when = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!when.isValid())
-        when = QDateTime::fromString(text, Qt::ISODate);
-    if (!when.isValid()) {
-        const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
-        if (day.isValid())
-            when = QDateTime(day, QTime(0, 0));
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime held = value.toDateTime();
+        return WallClock(held.date(), held.time());
     }
-    return when;
+    const QString text = value.toString().trimmed();
+    const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+    if (!day.isValid())
+        return {};
+    const QTime time = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
+    return WallClock(day, time.isValid() ? time : QTime(0, 0));
 }
 
 const char *const TypingLimitProperty = "typingLimit";
@@ -52,7 +61,7 @@ QVariant ShownForm(const QWidget *field)
     if (auto *combo = qobject_cast<const QComboBox *>(field))
         return combo->currentText();
     if (auto *picker = qobject_cast<const QDateTimeEdit *>(field))
-        return picker->dateTime();
+        return ShowsTimeOfDay(picker) ? QVariant(picker->dateTime()) : QVariant(picker->date());
     return {};
 }
 
@@ -155,6 +164,7 @@ QDateTimeEdit *NewTimePicker(QWidget *parent, const QString &name)
     // Without date sections Qt pins the date range to the date held, so the
     // operator changes the time of day only. Midnight is never shown blank.
     picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    picker->setTimeSpec(Qt::UTC);
     return picker;
 }
 
@@ -190,10 +200,12 @@ void ShowValue(QWidget *field, const QVariant &value)
         combo->setEditText(text);
     } else if (auto *picker = qobject_cast<QDateTimeEdit *>(field)) {
         const QDateTime when = StoredDateTime(value);
-        if (when.isValid())
+        if (!when.isValid())
+            picker->setDate(NoDate);
+        else if (ShowsTimeOfDay(picker))
             picker->setDateTime(when);
         else
-            picker->setDate(NoDate);
+            picker->setDate(when.date());
     }
     // A text field shows "no value" as the empty text and stores it so, as
     // a blank picker stores no value. A text box is compared with the text
@@ -238,7 +250,10 @@ void ClearValue(QWidget *field)
         combo->setCurrentIndex(-1);
         combo->clearEditText();
     } else if (auto *picker = qobject_cast<QDateTimeEdit *>(field)) {
-        picker->setDateTime(QDateTime(Today(), QTime(0, 0)));
+        if (ShowsTimeOfDay(picker))
+            picker->setDateTime(WallClock(Today(), QTime(0, 0)));
+        else
+            picker->setDate(Today());
     }
 }
 

@@ -1,10 +1,10 @@
 #include "screens/GridExport.h"
 
-#include "platform/FileChooser.h"
-#include "platform/MessageBox.h"
+#include "book/Schema.h"
 #include "platform/Platform.h"
 #include "screens/GridSource.h"
-#include "shell/Schema.h"
+#include "toolkit/FileChooser.h"
+#include "toolkit/MessageBox.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,11 +1,12 @@
 #include "screens/MaintenanceScreen.h"
 
 #include "platform/DbError.h"
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
+#include "screens/OtherDeskChange.h"
 #include "screens/RecordGrid.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
+#include "toolkit/MessageBox.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -134,11 +135,14 @@ bool MaintenanceScreen::load()
         return false;
     }
     try {
+        // A kept recordset continues on its row, as it is stored now (another
+        // desk may have changed it since, or deleted it: then the row after
+        // it); one left past its end starts again at the first.
+        if (rs.position() >= 0)
+            rs.move(rs.position());
         if (rs.recordCount() <= 0) {
             clearFieldsAndCount();
         } else {
-            // A kept recordset continues on its row; one left past its end
-            // starts again at the first.
             if (rs.position() < 0)
                 rs.moveFirst();
             showRecordAndCount();
@@ -276,10 +280,109 @@ void MaintenanceScreen::CmdSave_Click()
         SaveFields();
         rs.update();
     } catch (const DbError &error) {
-        saveFailed(error);
+        if (error.number() == DbError::RowChanged && !adding_)
+            saveOverOtherDesk();
+        else
+            saveFailed(error);
         return;
     }
     saveSucceeded();
+}
+
+std::optional<QVariantList> MaintenanceScreen::storedRow()
+{
+    Recordset &rs = recordset();
+    QVariantList values;
+    try {
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            values << rs.field(i); // the first read takes the row as it is stored now
+    } catch (const DbError &error) {
+        if (error.number() != DbError::NoCurrentRow)
+            throw;
+        return std::nullopt;
+    }
+    return values;
+}
+
+void MaintenanceScreen::showRowAfterDeleted()
+{
+    // The deleted row leaves the recordset when it is reached again, and the
+    // row after it takes its place.
+    Recordset &rs = recordset();
+    try {
+        if (rs.position() >= 0)
+            rs.move(rs.position());
+        if (rs.recordCount() == 0) {
+            clearFieldsAndCount();
+            return;
+        }
+        if (rs.eof())
+            rs.moveFirst();
+        showRecordAndCount();
+    } catch (const DbError &error) {
+        ReportFailure(error);
+    }
+}
+
+void MaintenanceScreen::browseAgain()
+{
+    frontTab(0);
+    SetBrowseButtons();
+    LockFields();
+    adding_ = false;
+}
+
+QStringList MaintenanceScreen::columnNames() const
+{
+    QStringList names;
+    for (int i = 0; i < recordset().fieldCount(); ++i)
+        names << recordset().fieldName(i);
+    return names;
+}
+
+void MaintenanceScreen::saveOverOtherDesk()
+{
+    // The fields keep the operator's entries throughout. They are stored only
+    // after the operator saw what the other desk stored and chose to store
+    // over it, and then only over exactly those values: a further change
+    // meanwhile is shown and asked about again.
+    Recordset &rs = recordset();
+    for (;;) {
+        const QVariantList asRead = rs.valuesAsRead();
+        rs.cancelUpdate();
+        std::optional<QVariantList> stored;
+        try {
+            stored = storedRow();
+        } catch (const DbError &error) {
+            ReportFailure(error); // still editing: a further save tries again
+            return;
+        }
+        if (!stored) {
+            ShowMessage(OtherDeskChange::Deleted, OtherDeskChange::DeletedTitle);
+            showRowAfterDeleted();
+            browseAgain();
+            return;
+        }
+        const QString changed = OtherDeskChange::ChangedColumns(columnNames(), asRead, *stored);
+        if (ShowMessage(OtherDeskChange::StoreOverQuestion(changed), OtherDeskChange::ChangedTitle,
+                        MessageIcon::Information, MessageButtons::YesNo)
+            != MessageAnswer::Yes) {
+            showRecordAndCount();
+            browseAgain();
+            return;
+        }
+        try {
+            SaveFields();
+            rs.update();
+        } catch (const DbError &error) {
+            if (error.number() == DbError::RowChanged)
+                continue;
+            saveFailed(error);
+            return;
+        }
+        saveSucceeded();
+        return;
+    }
 }
 
 void MaintenanceScreen::saveSucceeded()
@@ -291,10 +394,7 @@ void MaintenanceScreen::saveSucceeded()
         ReportFailure(error);
     }
     ShowMessage(settings_.savedText, QStringLiteral("保存成功"));
-    frontTab(0);
-    SetBrowseButtons();
-    LockFields();
-    adding_ = false;
+    browseAgain();
 }
 
 void MaintenanceScreen::saveFailed(const DbError &error)
@@ -309,9 +409,7 @@ void MaintenanceScreen::saveWithoutRow()
     // there is nothing to write the entries into.
     ShowMessage(NoRecords, QStringLiteral("保存记录"));
     clearFieldsAndCount();
-    frontTab(0);
-    SetBrowseButtons();
-    LockFields();
+    browseAgain();
 }
 
 void MaintenanceScreen::CmdDel_Click()
@@ -328,10 +426,41 @@ void MaintenanceScreen::CmdDel_Click()
     }
     try {
         rs.deleteCurrent();
+    } catch (const DbError &error) {
+        if (error.number() == DbError::RowChanged)
+            deleteRefusedAsChanged();
+        else
+            ReportFailure(error);
+        return;
+    }
+    try {
         moveStep();
     } catch (const DbError &error) {
         ReportFailure(error);
     }
+}
+
+void MaintenanceScreen::deleteRefusedAsChanged()
+{
+    // Nothing was deleted: what the operator decided on is no longer what is
+    // stored, so they see the row as it is now and may delete it then.
+    Recordset &rs = recordset();
+    const QVariantList asRead = rs.valuesAsRead();
+    std::optional<QVariantList> stored;
+    try {
+        stored = storedRow();
+    } catch (const DbError &error) {
+        ReportFailure(error);
+        return;
+    }
+    if (!stored) {
+        ShowMessage(OtherDeskChange::DeletedBeforeDelete, OtherDeskChange::DeletedTitle);
+        showRowAfterDeleted();
+        return;
+    }
+    ShowMessage(OtherDeskChange::NotDeleted(OtherDeskChange::ChangedColumns(columnNames(), asRead, *stored)),
+                OtherDeskChange::ChangedTitle);
+    showRecordAndCount();
 }
 
 void MaintenanceScreen::CmdMove_Click()
@@ -350,24 +479,33 @@ void MaintenanceScreen::CmdRetrun_Click()
 
 void MaintenanceScreen::CmdRefresh_Click()
 {
+    refreshList(true);
+}
+
+void MaintenanceScreen::Tmr_Timer()
+{
+    // A hidden list reads nothing; brought to the front after a tick it shows
+    // at once the rows the tick would have shown.
+    refreshList(false);
+}
+
+void MaintenanceScreen::refreshList(bool evenHidden)
+{
     // Ticks go on under a message box: one failing refresh is told once, not
     // once more every six seconds while its box waits.
     if (reportingRefreshFailure_)
         return;
     try {
-        listGrid_->refreshTable(recordset().connection(), settings_.table);
+        const Connection &book = recordset().connection();
+        if (evenHidden)
+            listGrid_->refreshTable(book, settings_.table);
+        else
+            listGrid_->refreshTableWhenShown(book, settings_.table);
     } catch (const DbError &error) {
         reportingRefreshFailure_ = true;
         ReportFailure(error);
         reportingRefreshFailure_ = false;
     }
-}
-
-void MaintenanceScreen::Tmr_Timer()
-{
-    // A hidden list reads nothing; it catches up when shown.
-    if (listGrid_->isVisible())
-        CmdRefresh_Click();
 }
 
 void MaintenanceScreen::closeEvent(QCloseEvent *event)

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <functional>
 #include <optional>
 
@@ -58,11 +60,15 @@ struct MaintenanceSettings {
 // It is browsing or editing. Add starts a new pending row, Edit lets the
 // fields change the current row; Save runs the window's checks, copies the
 // fields into the row (a fresh pending row again if a refused addition was
-// cancelled) and stores it, then steps to the next row. Closing the window
-// drops whatever is pending. A window with a list tab shows the whole table
-// there as it stood at the last tick of Tmr (6000 ms, while the list is
-// shown) or click of the hidden CmdRefresh; a tick when nothing changed
-// reads and repaints nothing.
+// cancelled) and stores it, then steps to the next row. A change refused
+// because another desk changed the row since it was read shows the operator
+// what that desk stored, keeps the entries, and asks whether to store them
+// over it (No drops them and shows the stored row); a row deleted meanwhile
+// is told as deleted and the window browses on. Closing the window drops
+// whatever is pending. A window with a list tab shows the whole table there
+// as it stood at the last tick of Tmr (6000 ms) or click of the hidden
+// CmdRefresh; a tick reads nothing while the list is hidden, and one when
+// nothing changed reads and repaints nothing.
 class MaintenanceScreen : public TaskWindow {
     Q_OBJECT
 public:
@@ -115,6 +121,14 @@ private:
     void saveSucceeded();
     void saveFailed(const DbError &error);
     void saveWithoutRow();
+    // Another desk changed or deleted the row since this window read it.
+    void saveOverOtherDesk();
+    void deleteRefusedAsChanged();
+    // The current row's values as stored now, or nothing when it was deleted.
+    std::optional<QVariantList> storedRow();
+    QStringList columnNames() const;
+    void showRowAfterDeleted();
+    void browseAgain();
 
     void CmdAdd_Click();
     void CmdEdit_Click();
@@ -124,6 +138,9 @@ private:
     void CmdRetrun_Click();
     void CmdRefresh_Click();
     void Tmr_Timer();
+    // Refills the list grid; a hidden one only when `evenHidden`, otherwise
+    // once it is shown.
+    void refreshList(bool evenHidden);
 
     MaintenanceSettings settings_;
     bool adding_ = false; // this editing began with Add

@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <algorithm>
+#include <utility>
 
 RecordGrid::RecordGrid(QWidget *parent) : QTableView(parent), model_(new RecordListModel(this))
 {
@@ -32,6 +33,17 @@ void RecordGrid::refreshTable(const Connection &book, const QString &table)
         refreshIfChanged();
     else
         setSource(GridSource::Table(book, table));
+}
+
+void RecordGrid::refreshTableWhenShown(const Connection &book, const QString &table)
+{
+    if (isVisible()) {
+        refreshTable(book, table);
+        return;
+    }
+    // A grid that already shows rows renews them when shown again anyway.
+    if (!model_->hasSource())
+        due_ = DueTable{&book, table};
 }
 
 bool RecordGrid::refreshIfChanged()
@@ -74,7 +86,10 @@ void RecordGrid::showEvent(QShowEvent *event)
     // While hidden the grid held no picture; what it shows again is the
     // book as it is now.
     try {
-        refreshIfChanged();
+        if (const std::optional<DueTable> due = std::exchange(due_, std::nullopt))
+            refreshTable(*due->book, due->table);
+        else
+            refreshIfChanged();
     } catch (const DbError &error) {
         ReportReadFailureLater(this, error);
     }

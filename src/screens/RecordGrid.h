@@ -2,6 +2,7 @@
 
 #include <QTableView>
 #include <memory>
+#include <optional>
 
 class Connection;
 class GridSource;
@@ -25,6 +26,9 @@ public:
     // scrolled to. Nothing changed: nothing is read or repainted. Throws
     // DbError.
     void refreshTable(const Connection &book, const QString &table);
+    // As refreshTable, for a grid that may be hidden: a hidden grid reads
+    // nothing now, and shows the table as it is then once it is shown.
+    void refreshTableWhenShown(const Connection &book, const QString &table);
     // Renews the shown rows when the book changed; false when nothing did.
     // Throws DbError.
     bool refreshIfChanged();
@@ -45,4 +49,10 @@ private:
     RecordListModel *model_;
     bool exporting_ = false; // an export reads the picture: no refresh replaces it meanwhile
     bool keepsPicture_ = false;
+    // The table a hidden grid is to show once shown, when it shows none yet.
+    struct DueTable {
+        const Connection *book;
+        QString table;
+    };
+    std::optional<DueTable> due_;
 };

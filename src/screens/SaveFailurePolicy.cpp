@@ -1,9 +1,9 @@
 #include "screens/SaveFailurePolicy.h"
 
 #include "platform/DbError.h"
-#include "platform/MessageBox.h"
 #include "platform/Recordset.h"
 #include "shell/FailureMessage.h"
+#include "toolkit/MessageBox.h"
 
 SaveFailurePolicy::Next SaveFailurePolicy::handle(const DbError &error, Recordset &recordset) const
 {

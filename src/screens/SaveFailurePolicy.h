@@ -20,8 +20,10 @@ class Recordset;
 //     pending row is kept as it is, whatever `afterFailure` says, so that
 //     the operator's entries survive and a later save can store them; the
 //     window keeps editing.
-//  3. Any other failure (a row another user changed or deleted included):
-//     the failure in the "非法操作" box, then `afterFailure`.
+//  3. Any other failure: the failure in the "非法操作" box, then
+//     `afterFailure`. (A change refused because another user changed or
+//     deleted the row never comes here from a maintenance window: the
+//     maintenance screen shows that user's values and asks.)
 //
 // Nothing a failed store wrote stays: the store runs in one transaction that
 // the failure rolled back. Cancelling only drops the pending row.

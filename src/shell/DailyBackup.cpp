@@ -2,10 +2,10 @@
 
 #include "platform/BookCopy.h"
 #include "platform/DbError.h"
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
+#include "toolkit/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "shell/FrmLogin.h"
 
 #include "platform/DbError.h"
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "shell/EntryControls.h"
 #include "shell/FailureMessage.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
+#include "toolkit/MessageBox.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

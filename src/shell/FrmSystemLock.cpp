@@ -1,10 +1,10 @@
 #include "shell/FrmSystemLock.h"
 
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "shell/EntryControls.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
+#include "toolkit/MessageBox.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
 #include "shell/Frmmdimain.h"
 
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmSystemLock.h"
 #include "shell/ModMain.h"
 #include "shell/TaskWindow.h"
+#include "toolkit/MessageBox.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,16 +1,14 @@
 #include "shell/ModMain.h"
 
+#include "book/BookCheck.h"
 #include "platform/DbError.h"
-#include "platform/MessageBox.h"
 #include "platform/Platform.h"
-#include "shell/BookCheck.h"
 #include "shell/FailureMessage.h"
 #include "shell/FrmLogin.h"
 #include "shell/Frmmdimain.h"
+#include "toolkit/MessageBox.h"
 
 #include <QAction>
-#include <QDir>
-#include <QSettings>
 
 namespace ModMain {
 
@@ -28,33 +26,10 @@ TaskCommandTable &TaskCommandsInUse()
 }
 } // namespace
 
-QString DatabasePath()
-{
-    return QDir(ApplicationFolder()).filePath(QStringLiteral("DateBase/DateBase.mdb"));
-}
-
-QString SettingsPath()
-{
-    return QDir(ApplicationFolder()).filePath(QStringLiteral("DateBase/Kelvane.ini"));
-}
-
-QString SignInPasswordPrefill()
-{
-    QSettings settings(SettingsPath(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("SignInPasswordPrefill")).toString();
-}
-
 Connection &DBConn()
 {
     static Connection connection;
     return connection;
-}
-
-BookLocation Book()
-{
-    QSettings settings(SettingsPath(), QSettings::IniFormat);
-    const QString server = settings.value(QStringLiteral("Server")).toString().trimmed();
-    return server.isEmpty() ? BookLocation::File(DatabasePath()) : BookLocation::Server(server);
 }
 
 namespace {

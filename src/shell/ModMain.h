@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/BookLocation.h"
+#include "book/BookPlace.h"
+#include "book/Passwords.h"
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
-#include "shell/Passwords.h"
 #include "shell/TaskCommand.h"
 
 #include <QPointer>
@@ -15,16 +15,6 @@ class Frmmdimain;
 // Process-wide state: the one connection, the sign-in values and one
 // recordset variable per purpose. Windows share only this and the database.
 namespace ModMain {
-
-// `DateBase/DateBase.mdb` below the application folder; nothing else is tried.
-QString DatabasePath();
-// `DateBase/Kelvane.ini` beside the database: the installation's settings.
-QString SettingsPath();
-// The book the program works on: the server book the settings name with
-// `Server=` (a libpq connection string), else the file DatabasePath().
-BookLocation Book();
-// The text pre-filled into the sign-in password box; empty unless configured.
-QString SignInPasswordPrefill();
 
 Connection &DBConn();
 

@@ -1,8 +1,8 @@
 #include "shell/TaskWindow.h"
 
-#include "platform/OperatorConventions.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
+#include "toolkit/OperatorConventions.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

@@ -4,10 +4,10 @@
 #include "TestRegistry.h"
 #include "Typing.h"
 
+#include "book/Passwords.h"
 #include "platform/Platform.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
-#include "shell/Passwords.h"
 
 #include <QComboBox>
 #include <QLabel>

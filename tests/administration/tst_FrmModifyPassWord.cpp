@@ -3,10 +3,10 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include "book/Passwords.h"
 #include "platform/Platform.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
-#include "shell/Passwords.h"
 
 #include <QLabel>
 #include <QLineEdit>

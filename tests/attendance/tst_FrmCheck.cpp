@@ -302,8 +302,8 @@ private slots:
         expected[2] = employee[2];
         expected[3] = employee[18];
         expected[4] = employee[16];
-        expected[11] = ClockDate().toString(Qt::ISODate) + QStringLiteral(" 08:30:00");
-        expected[12] = ClockDate().toString(Qt::ISODate) + QStringLiteral(" 17:45:00");
+        expected[11] = ClockDate.toString(Qt::ISODate) + QStringLiteral(" 08:30:00");
+        expected[12] = ClockDate.toString(Qt::ISODate) + QStringLiteral(" 17:45:00");
         for (const FieldDesign &field : Fields()) {
             QWidget *control = Check.control(field.name);
             if (field.filled || field.kind == Kind::Picker)
@@ -481,7 +481,7 @@ private slots:
     {
         QTest::addColumn<bool>("addition");
         QTest::addColumn<QString>("day");
-        QTest::newRow("addition: the day it was added") << true << ClockDate().toString(Qt::ISODate);
+        QTest::newRow("addition: the day it was added") << true << ClockDate.toString(Qt::ISODate);
         QTest::newRow("change: the day stored before") << false << "2006-05-10";
     }
     void timeColumnsKeepTheDay()
@@ -495,7 +495,9 @@ private slots:
         Check.click(addition ? "CmdAdd" : "CmdEdit");
         if (addition) {
             FillStarred();
-            QCOMPARE(Check.control<QDateTimeEdit>("DTPForTime")->dateTime(), QDateTime(ClockDate(), QTime(0, 0)));
+            auto *startPicker = Check.control<QDateTimeEdit>("DTPForTime");
+            QCOMPARE(startPicker->date(), ClockDate);
+            QCOMPARE(startPicker->time(), QTime(0, 0));
         }
         auto *start = Check.control<QDateTimeEdit>("DTPForTime");
         start->setFocus();
@@ -528,7 +530,7 @@ private slots:
         QCOMPARE(Check.shown("CmbCode"), QString());
         QCOMPARE(Check.shown("TxtYear"), QString());
         QCOMPARE(Check.shown("TxtOtherDay"), QString());
-        QCOMPARE(Check.shown("DTPForDate"), ClockDate().toString(Qt::ISODate));
+        QCOMPARE(Check.shown("DTPForDate"), ClockDate.toString(Qt::ISODate));
         QCOMPARE(Check.shown("DTPForTime"), QStringLiteral("00:00:00"));
         QCOMPARE(Check.control<QComboBox>("CmbCode")->count(), 1);
         ChooseRow(0);

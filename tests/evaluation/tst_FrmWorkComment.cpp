@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(Comment.shown("TxtName"), QString());
         QCOMPARE(Comment.shown("TxtBranch"), QString());
         QCOMPARE(Comment.shown("TxtWork"), QString());
-        QCOMPARE(Comment.shown("DTPDate"), ClockDate().toString(Qt::ISODate));
+        QCOMPARE(Comment.shown("DTPDate"), ClockDate.toString(Qt::ISODate));
     }
 
     void blankCodeRefused_data()

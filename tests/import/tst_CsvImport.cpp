@@ -7,7 +7,7 @@
 #include "screens/GridExport.h"
 #include "screens/GridSource.h"
 #include "screens/TableExport.h"
-#include "shell/Schema.h"
+#include "book/Schema.h"
 
 #include <QDate>
 #include <QFile>

@@ -11,7 +11,6 @@ namespace LeaveFixtures {
 inline const QString Saved = QStringLiteral("数据已被保存");
 inline const QString SavedTitle = QStringLiteral("保存成功");
 inline const QString NoRecords = QStringLiteral("当前没有任何记录");
-inline const QDate ClockDate(2026, 12, 22); // TestDatabase's clock
 inline const QDate OpeningDate(2004, 11, 25);
 
 // An employee named 名<code> in department 部<code> with the title 职<code>.

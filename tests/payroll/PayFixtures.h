@@ -14,7 +14,6 @@ inline const QString NoCode = QStringLiteral("编号不能为空");
 inline const QString Saved = QStringLiteral("数据已被保存");
 inline const QString SavedTitle = QStringLiteral("保存成功");
 inline const QString Refused = QStringLiteral("输入错误");
-inline const QDate ClockDate(2026, 12, 22); // TestDatabase's clock
 
 // The eight item boxes in the order of their columns 3 to 10.
 inline const QStringList ItemBoxes{"TxtPay",   "TxtTimeOver", "TxtAllowance", "TxtRent",

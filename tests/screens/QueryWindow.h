@@ -26,7 +26,6 @@
 
 namespace QueryWindow {
 
-inline const QDate ClockDate(2026, 12, 22); // TestDatabase's clock
 
 enum class DateKind { None, Range, YearMonth };
 

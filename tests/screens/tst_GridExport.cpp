@@ -2,10 +2,10 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
-#include "platform/FileChooser.h"
 #include "screens/GridSource.h"
 #include "screens/RecordGrid.h"
 #include "shell/ModMain.h"
+#include "toolkit/FileChooser.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "AdminServerFixture.h"
 
+#include "book/Passwords.h"
+#include "book/Schema.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
-#include "shell/Passwords.h"
-#include "shell/Schema.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -6,9 +6,9 @@
 
 #include "platform/Connection.h"
 #include "platform/Statement.h"
-#include "shell/BookCheck.h"
+#include "book/BookCheck.h"
 #include "shell/ModMain.h"
-#include "shell/Passwords.h"
+#include "book/Passwords.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
+#include "book/Schema.h"
 #include "platform/Connection.h"
-#include "shell/Schema.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "AdminServerFixture.h"
 #include "TestRegistry.h"
 
+#include "book/Schema.h"
 #include "platform/Connection.h"
 #include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
-#include "shell/Schema.h"
 
 #include <QDir>
 #include <QFileInfo>

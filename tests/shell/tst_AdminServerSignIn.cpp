@@ -4,10 +4,10 @@
 #include "TestRegistry.h"
 #include "Windows.h"
 
+#include "book/Passwords.h"
 #include "platform/Connection.h"
 #include "platform/Statement.h"
 #include "shell/ModMain.h"
-#include "shell/Passwords.h"
 
 #include <QDir>
 #include <QSettings>

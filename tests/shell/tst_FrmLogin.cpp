@@ -4,9 +4,9 @@
 #include "TestRegistry.h"
 #include "Windows.h"
 
+#include "book/Passwords.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
-#include "shell/Passwords.h"
 
 #include <QAction>
 #include <QDir>

@@ -5,11 +5,11 @@
 #include "Typing.h"
 #include "Windows.h"
 
+#include "book/Passwords.h"
 #include "platform/Platform.h"
 #include "shell/FrmSystemLock.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
-#include "shell/Passwords.h"
 #include "shell/TaskWindow.h"
 
 #include <QAction>

@@ -1,12 +1,12 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include "book/Passwords.h"
+#include "book/Schema.h"
 #include "platform/DbError.h"
 #include "platform/Engine.h"
 #include "platform/ServerSql.h"
 #include "shell/ModMain.h"
-#include "shell/Passwords.h"
-#include "shell/Schema.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

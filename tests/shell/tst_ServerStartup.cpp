@@ -3,11 +3,11 @@
 #include "TestRegistry.h"
 #include "Windows.h"
 
+#include "book/BookCheck.h"
+#include "book/Schema.h"
 #include "platform/Connection.h"
 #include "platform/Platform.h"
-#include "shell/BookCheck.h"
 #include "shell/ModMain.h"
-#include "shell/Schema.h"
 
 #include <QDir>
 #include <QSettings>

@@ -1,6 +1,6 @@
 #include "Keyboard.h"
 
-#include "platform/MessageBox.h"
+#include "toolkit/MessageBox.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -25,13 +25,19 @@ MessageScript::~MessageScript()
 MessageScript &MessageScript::expect(const QString &text, const QString &title, MessageIcon icon,
                                      MessageButtons buttons, MessageAnswer answer)
 {
-    expected_.append({MessageRequest{text, title, icon, buttons}, answer});
+    expected_.append({MessageRequest{text, title, icon, buttons}, answer, {}});
     return *this;
 }
 
 MessageScript &MessageScript::question(const QString &text, const QString &title, MessageAnswer answer)
 {
     return expect(text, title, MessageIcon::Information, MessageButtons::YesNo, answer);
+}
+
+MessageScript &MessageScript::whileShown(std::function<void()> action)
+{
+    expected_.last().action = std::move(action);
+    return *this;
 }
 
 MessageAnswer MessageScript::respond(const MessageRequest &request)
@@ -46,6 +52,8 @@ MessageAnswer MessageScript::respond(const MessageRequest &request)
     if (want.text != request.text || want.title != request.title || want.icon != request.icon
         || want.buttons != request.buttons)
         problems_ << QStringLiteral("expected ") + Describe(want) + QStringLiteral(", got ") + Describe(request);
+    if (next.action)
+        next.action();
     return next.answer;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/MessageBox.h"
+#include "toolkit/MessageBox.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Stands in for the operator at message boxes: each box must be the next
 // one expected, and gets the scripted answer. Any other box is a failure.
@@ -17,6 +18,9 @@ public:
                           MessageButtons buttons = MessageButtons::Ok, MessageAnswer answer = MessageAnswer::Ok);
     // Shorthand for a Yes/No question with the information icon.
     MessageScript &question(const QString &text, const QString &title, MessageAnswer answer);
+    // Runs `action` while the box expected last waits for its answer (as
+    // another desk may act while the operator reads).
+    MessageScript &whileShown(std::function<void()> action);
 
     // True when every expected box came, in order, and no other box did.
     bool met() const;
@@ -27,6 +31,7 @@ private:
     struct Expected {
         MessageRequest request;
         MessageAnswer answer;
+        std::function<void()> action;
     };
     MessageAnswer respond(const MessageRequest &request);
 

@@ -19,7 +19,6 @@
 
 namespace RecordWindow {
 
-inline const QDate ClockDate(2026, 12, 22); // TestDatabase's clock
 
 // The loaded FrmRecord, or null.
 inline QWidget *Window()

@@ -24,12 +24,6 @@
 
 namespace TaskWindowDriver {
 
-// The day of TestDatabase's clock.
-inline QDate ClockDate()
-{
-    return Today();
-}
-
 // The loaded task window of that name, or null.
 inline QWidget *Task(const QString &window)
 {

@@ -1,13 +1,13 @@
 #include "TestDatabase.h"
 
+#include "book/Passwords.h"
+#include "book/Schema.h"
 #include "platform/Connection.h"
 #include "platform/Platform.h"
 #include "platform/ServerSql.h"
 #include "platform/Statement.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
-#include "shell/Passwords.h"
-#include "shell/Schema.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,6 +8,9 @@
 
 #include "platform/BookLocation.h"
 
+// The one day the tests know: the day of TestDatabase's clock.
+inline const QDate ClockDate(2026, 12, 22);
+
 // A fresh book in a temporary application folder, opened as DBConn, with
 // the platform's end, clock and folder replaced by stand-ins. When
 // KELVANE_TEST_SERVER names a server (a libpq connection string), the book is
@@ -15,7 +18,7 @@
 // the folder's settings name it as the program's book.
 class TestDatabase {
 public:
-    explicit TestDatabase(const QDateTime &now = QDateTime(QDate(2026, 12, 22), QTime(9, 30)));
+    explicit TestDatabase(const QDateTime &now = QDateTime(ClockDate, QTime(9, 30)));
     ~TestDatabase();
 
     QString folder() const;

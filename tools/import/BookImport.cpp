@@ -7,7 +7,7 @@
 #include "platform/DbError.h"
 #include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
-#include "shell/Schema.h"
+#include "book/Schema.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "shell/Schema.h"
+#include "book/Schema.h"
 
 #include "platform/Connection.h"
 #include "platform/Statement.h"

@@ -1,4 +1,4 @@
-#include "platform/OperatorConventions.h"
+#include "toolkit/OperatorConventions.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "platform/FileChooser.h"
+#include "toolkit/FileChooser.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
-#include "shell/BookCheck.h"
+#include "book/BookCheck.h"
 
+#include "book/Schema.h"
 #include "platform/BookFile.h"
 #include "platform/Connection.h"
-#include "shell/Schema.h"
 
 #include <QDir>
 

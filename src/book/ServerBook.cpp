@@ -1,11 +1,11 @@
-#include "shell/ServerBook.h"
+#include "book/ServerBook.h"
 
+#include "book/Schema.h"
 #include "platform/BookCopy.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
-#include "shell/Schema.h"
 
 #include <QCoreApplication>
 #include <QFile>

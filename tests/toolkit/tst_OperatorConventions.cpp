@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "platform/MessageBox.h"
+#include "toolkit/MessageBox.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

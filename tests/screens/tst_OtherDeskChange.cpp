@@ -1,0 +1,338 @@
+#include "MessageScript.h"
+#include "StoredRows.h"
+#include "TaskWindowDriver.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+
+#include "platform/SqlIdentifier.h"
+#include "screens/OtherDeskChange.h"
+
+#include <QLocale>
+
+// A maintenance window whose save or delete finds the row changed or deleted
+// at another desk since the window read it. The other desk is the test's own
+// connection to the book, writing between the operator's steps.
+
+using namespace TaskWindowDriver;
+
+namespace {
+
+struct DeskWindow {
+    const char *window;
+    const char *command;
+    const char *table;
+    const char *edit;        // the button that starts a change
+    const char *box;         // what the operator changes...
+    const char *boxColumn;   // ...in this column
+    const char *otherBox;    // what shows the column the other desk changes
+    const char *otherColumn;
+    const char *saved;       // the window's text after a save
+    bool keepsRow;           // a reopened window continues on the row it was left on
+};
+
+const QList<DeskWindow> &Windows()
+{
+    static const QList<DeskWindow> windows{
+        {"FrmRecord", "mnuAddRecord", "员工档案", "CmdEdit", "TxtPlace", "籍贯", "TxtEdu", "学历", "数据已保存",
+         true},
+        {"FrmCheck", "mnuAddCheck", "考勤信息", "CmdEdit", "TxtShenPi", "审批人", "TxtRemark", "备注", "数据已保存",
+         true},
+        {"FrmWorkComment", "mnuModifyComment", "员工评价", "CmdEdit", "TxtWork", "工作业绩", "TxtBeiZhu", "其它备注",
+         "数据已保存", false},
+        {"FrmModifyMove", "mnuModifyMove", "请假信息", "cmdOK", "TxtRemark", "原因", "TxtName", "员工姓名",
+         "数据已被保存", true},
+        {"FrmModPay", "mnuUpdatePay", "员工工资", "CmdEdit", "TxtBonus", "奖金", "TxtBrach", "所在部门",
+         "数据已被保存", false},
+    };
+    return windows;
+}
+
+const QString Typed = QStringLiteral("77");
+const QString OtherDesk = QStringLiteral("对方值");
+
+QString Question(const QString &lines)
+{
+    return QStringLiteral("该记录已被其他用户修改，对方保存的是：\r\n") + lines
+        + QStringLiteral("\r\n\r\n是否用您的输入覆盖对方的修改？\r\n"
+                         "选“是”保存您的输入，选“否”放弃您的输入并显示对方保存的记录。");
+}
+
+// A stored value as the operator reads it: numbers without a trailing ".0".
+QString Text(const QVariant &value)
+{
+    bool number = false;
+    const double asNumber = value.toDouble(&number);
+    return number && value.typeId() != QMetaType::QString ? QLocale::c().toString(asNumber, 'g', 15)
+                                                          : value.toString();
+}
+
+QString Stored(TestDatabase &db, const DeskWindow &w, const QString &column, const QString &code)
+{
+    return Text(db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE 员工编号=?")
+                              .arg(Quote(column), Quote(QString::fromUtf8(w.table))),
+                          {code}));
+}
+
+void ChangeAtOtherDesk(TestDatabase &db, const DeskWindow &w, const QString &value)
+{
+    db.execute(QStringLiteral("UPDATE %1 SET %2=? WHERE 员工编号='员工编号1'")
+                   .arg(Quote(QString::fromUtf8(w.table)), Quote(QString::fromUtf8(w.otherColumn))),
+               {value});
+}
+
+void DeleteAtOtherDesk(TestDatabase &db, const DeskWindow &w)
+{
+    db.execute(QStringLiteral("DELETE FROM %1 WHERE 员工编号='员工编号1'").arg(Quote(QString::fromUtf8(w.table))));
+}
+
+QWidget *Field(const DeskWindow &w, const char *name)
+{
+    return ChildOf(QString::fromUtf8(w.window), QString::fromUtf8(name));
+}
+
+QString Shown(const DeskWindow &w, const char *name)
+{
+    return TextOf(Field(w, name));
+}
+
+// The employee code the window shows (FrmRecord keeps it in a text box).
+QString ShownCode(const DeskWindow &w)
+{
+    QWidget *code = Field(w, "CmbCode");
+    return TextOf(code ? code : Field(w, "TxtCode"));
+}
+
+QWidget *OpenOnFirstRow(TestDatabase &db, const DeskWindow &w)
+{
+    InsertSampleRows(db, QString::fromUtf8(w.table), 1, 2);
+    return OpenTask(QString::fromUtf8(w.command), QString::fromUtf8(w.window));
+}
+
+void StartChange(QWidget *window, const DeskWindow &w)
+{
+    Click(window, QString::fromUtf8(w.edit));
+    ReplaceText(Field(w, w.box), Typed);
+}
+
+bool Browsing(const DeskWindow &w)
+{
+    return ChildOf<QPushButton>(QString::fromUtf8(w.window), QStringLiteral("CmdSave"))->isHidden();
+}
+
+void WindowRows()
+{
+    QTest::addColumn<int>("window");
+    for (int i = 0; i < Windows().size(); ++i)
+        QTest::newRow(Windows()[i].window) << i;
+}
+
+} // namespace
+
+class TestOtherDeskChange : public QObject {
+    Q_OBJECT
+private slots:
+    // Shown the other desk's value, the operator stores the entries over it
+    // (Yes) or drops them and browses the stored row (No).
+    void saveOverAChangedRow_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<bool>("storeOver");
+        for (int i = 0; i < Windows().size(); ++i) {
+            QTest::addRow("%s, entries stored over", Windows()[i].window) << i << true;
+            QTest::addRow("%s, entries dropped", Windows()[i].window) << i << false;
+        }
+    }
+    void saveOverAChangedRow()
+    {
+        QFETCH(int, window);
+        QFETCH(bool, storeOver);
+        const DeskWindow &w = Windows()[window];
+        TestDatabase db;
+        MessageScript script;
+        QWidget *frm = OpenOnFirstRow(db, w);
+        const QString shownBefore = Shown(w, w.otherBox);
+        const QString boxBefore = Shown(w, w.box);
+        StartChange(frm, w);
+        ChangeAtOtherDesk(db, w, OtherDesk);
+
+        script.question(Question(QString::fromUtf8(w.otherColumn) + QStringLiteral("：") + OtherDesk),
+                        QStringLiteral("记录已被修改"), storeOver ? MessageAnswer::Yes : MessageAnswer::No);
+        if (storeOver)
+            script.expect(QString::fromUtf8(w.saved), QStringLiteral("保存成功"));
+        Click(frm, QStringLiteral("CmdSave"));
+        VERIFY_MESSAGES(script);
+
+        const QString code = QStringLiteral("员工编号1");
+        QVERIFY(Browsing(w));
+        if (storeOver) {
+            QCOMPARE(Stored(db, w, QString::fromUtf8(w.boxColumn), code), Typed);
+            QCOMPARE(Stored(db, w, QString::fromUtf8(w.otherColumn), code), shownBefore);
+        } else {
+            QCOMPARE(Stored(db, w, QString::fromUtf8(w.boxColumn), code), boxBefore);
+            QCOMPARE(Stored(db, w, QString::fromUtf8(w.otherColumn), code), OtherDesk);
+            QCOMPARE(Shown(w, w.box), boxBefore);
+            QCOMPARE(Shown(w, w.otherBox), OtherDesk);
+        }
+    }
+
+    // The question waits while the other desk changes the row again: Yes
+    // stores nothing over the newer value before the operator saw it.
+    void changedAgainWhileAsked_data() { WindowRows(); }
+    void changedAgainWhileAsked()
+    {
+        QFETCH(int, window);
+        const DeskWindow &w = Windows()[window];
+        TestDatabase db;
+        MessageScript script;
+        QWidget *frm = OpenOnFirstRow(db, w);
+        const QString shownBefore = Shown(w, w.otherBox);
+        StartChange(frm, w);
+        ChangeAtOtherDesk(db, w, OtherDesk);
+        const QString again = QStringLiteral("又改了");
+        const QString column = QString::fromUtf8(w.otherColumn) + QStringLiteral("：");
+        script.question(Question(column + OtherDesk), QStringLiteral("记录已被修改"), MessageAnswer::Yes)
+            .whileShown([&] { ChangeAtOtherDesk(db, w, again); });
+        script.question(Question(column + again), QStringLiteral("记录已被修改"), MessageAnswer::Yes);
+        script.expect(QString::fromUtf8(w.saved), QStringLiteral("保存成功"));
+        Click(frm, QStringLiteral("CmdSave"));
+        VERIFY_MESSAGES(script);
+        QCOMPARE(Stored(db, w, QString::fromUtf8(w.boxColumn), QStringLiteral("员工编号1")), Typed);
+        QCOMPARE(Stored(db, w, QString::fromUtf8(w.otherColumn), QStringLiteral("员工编号1")), shownBefore);
+    }
+
+    // A row deleted at the other desk is told as deleted; no save brings it
+    // back, and the window browses the row after it.
+    void saveOfADeletedRow_data() { WindowRows(); }
+    void saveOfADeletedRow()
+    {
+        QFETCH(int, window);
+        const DeskWindow &w = Windows()[window];
+        TestDatabase db;
+        MessageScript script;
+        QWidget *frm = OpenOnFirstRow(db, w);
+        StartChange(frm, w);
+        DeleteAtOtherDesk(db, w);
+        script.expect(QStringLiteral("该记录已被其他用户删除，您的修改无法保存。"), QStringLiteral("记录已被删除"));
+        Click(frm, QStringLiteral("CmdSave"));
+        VERIFY_MESSAGES(script);
+        QVERIFY(Browsing(w));
+        QCOMPARE(ShownCode(w), QStringLiteral("员工编号2"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(Quote(QString::fromUtf8(w.table)))).toInt(),
+                 1);
+    }
+
+    // A delete decided on the row as first read deletes nothing once another
+    // desk changed it: the operator sees the row as stored and may delete it
+    // then.
+    void deleteOfAChangedRow_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<bool>("deleted");
+        for (int i = 0; i < Windows().size(); ++i) {
+            QTest::addRow("%s, changed", Windows()[i].window) << i << false;
+            QTest::addRow("%s, deleted", Windows()[i].window) << i << true;
+        }
+    }
+    void deleteOfAChangedRow()
+    {
+        QFETCH(int, window);
+        QFETCH(bool, deleted);
+        const DeskWindow &w = Windows()[window];
+        TestDatabase db;
+        MessageScript script;
+        QWidget *frm = OpenOnFirstRow(db, w);
+        if (deleted)
+            DeleteAtOtherDesk(db, w);
+        else
+            ChangeAtOtherDesk(db, w, OtherDesk);
+        script.question(QStringLiteral("确定要删除吗？"), QStringLiteral("删除信息"), MessageAnswer::Yes);
+        if (deleted)
+            script.expect(QStringLiteral("该记录已被其他用户删除。"), QStringLiteral("记录已被删除"));
+        else
+            script.expect(QStringLiteral("该记录已被其他用户修改，没有删除。对方保存的是：\r\n")
+                              + QString::fromUtf8(w.otherColumn) + QStringLiteral("：") + OtherDesk
+                              + QStringLiteral("\r\n\r\n现在显示的是对方保存的记录。"),
+                          QStringLiteral("记录已被修改"));
+        Click(frm, QStringLiteral("CmdDel"));
+        VERIFY_MESSAGES(script);
+        const int rows =
+            db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(Quote(QString::fromUtf8(w.table)))).toInt();
+        QCOMPARE(ShownCode(w),
+                 deleted ? QStringLiteral("员工编号2") : QStringLiteral("员工编号1"));
+        QCOMPARE(rows, deleted ? 1 : 2);
+        if (deleted)
+            return;
+        QCOMPARE(Shown(w, w.otherBox), OtherDesk);
+        script.question(QStringLiteral("确定要删除吗？"), QStringLiteral("删除信息"), MessageAnswer::Yes);
+        Click(frm, QStringLiteral("CmdDel"));
+        VERIFY_MESSAGES(script);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(Quote(QString::fromUtf8(w.table)))).toInt(),
+                 1);
+    }
+
+    // Opened again, a window shows its row as stored now, and a change made
+    // from there is stored.
+    void reopenedWindowShowsStoredRow_data() { WindowRows(); }
+    void reopenedWindowShowsStoredRow()
+    {
+        QFETCH(int, window);
+        const DeskWindow &w = Windows()[window];
+        TestDatabase db;
+        MessageScript script;
+        OpenOnFirstRow(db, w);
+        const QString code = w.keepsRow ? QStringLiteral("员工编号2") : QStringLiteral("员工编号1");
+        if (w.keepsRow)
+            Click(Task(QString::fromUtf8(w.window)), QStringLiteral("CmdMove"));
+        CloseActiveTask();
+        db.execute(QStringLiteral("UPDATE %1 SET %2=? WHERE 员工编号=?")
+                       .arg(Quote(QString::fromUtf8(w.table)), Quote(QString::fromUtf8(w.otherColumn))),
+                   {OtherDesk, code});
+        QWidget *frm = OpenTask(QString::fromUtf8(w.command), QString::fromUtf8(w.window));
+        QCOMPARE(ShownCode(w), code);
+        QCOMPARE(Shown(w, w.otherBox), OtherDesk);
+
+        StartChange(frm, w);
+        script.expect(QString::fromUtf8(w.saved), QStringLiteral("保存成功"));
+        Click(frm, QStringLiteral("CmdSave"));
+        VERIFY_MESSAGES(script);
+        QCOMPARE(Stored(db, w, QString::fromUtf8(w.boxColumn), code), Typed);
+        QCOMPARE(Stored(db, w, QString::fromUtf8(w.otherColumn), code), OtherDesk);
+    }
+
+    // What the question lists: each column the other desk changed, its value
+    // as stored now, short enough to read.
+    void changedColumnsListed_data()
+    {
+        QTest::addColumn<QVariantList>("asRead");
+        QTest::addColumn<QVariantList>("stored");
+        QTest::addColumn<QString>("listed");
+        const QString forty(40, u'长');
+        QTest::newRow("unchanged columns left out")
+            << QVariantList{"a", "b", "c"} << QVariantList{"a", "B", "c"} << QStringLiteral("乙：B");
+        QTest::newRow("several changed, in column order")
+            << QVariantList{"a", "b", "c"} << QVariantList{"A", "b", "C"} << QStringLiteral("甲：A\r\n丙：C");
+        QTest::newRow("emptied") << QVariantList{"a", "b", "c"} << QVariantList{"a", "", "c"}
+                                 << QStringLiteral("乙：（空）");
+        QTest::newRow("number") << QVariantList{1.0, "b", "c"} << QVariantList{2.5, "b", "c"}
+                                << QStringLiteral("甲：2.5");
+        QTest::newRow("forty characters whole")
+            << QVariantList{"a", "b", "c"} << QVariantList{forty, "b", "c"} << QStringLiteral("甲：") + forty;
+        QTest::newRow("longer text cut") << QVariantList{"a", "b", "c"} << QVariantList{forty + u'尾', "b", "c"}
+                                         << QStringLiteral("甲：") + forty + QStringLiteral("…");
+        QTest::newRow("several lines: the first")
+            << QVariantList{"a", "b", "c"} << QVariantList{"a", "第一行\r\n第二行", "c"}
+            << QStringLiteral("乙：第一行…");
+    }
+    void changedColumnsListed()
+    {
+        QFETCH(QVariantList, asRead);
+        QFETCH(QVariantList, stored);
+        QFETCH(QString, listed);
+        QCOMPARE(OtherDeskChange::ChangedColumns({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")},
+                                                 asRead, stored),
+                 listed);
+    }
+};
+
+KELVANE_TEST(TestOtherDeskChange)
+#include "tst_OtherDeskChange.moc"
