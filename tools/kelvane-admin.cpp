@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QTextStream>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -436,11 +437,13 @@ int BackupServer(const QString &conninfo, const QString &to)
 }
 
 // What an import read, wrote and left out; 0 when its rows were written.
-int TellImport(const QString &from, const QString &into, const ImportReport &report, const ImportOptions &options)
+// `untouched` says what became of the target when nothing was written.
+int TellImport(const QString &from, const QString &into, const QString &untouched, const ImportReport &report,
+               const ImportOptions &options)
 {
     if (!report.problems.isEmpty()) {
         TellProblems(from, report.problems, "cannot be imported");
-        std::cerr << "kelvane-admin: nothing was imported; " << into.toStdString() << " is as it was\n";
+        std::cerr << "kelvane-admin: nothing was imported; " << untouched.toStdString() << "\n";
         return 1;
     }
     if (!report.rejected.empty()) {
@@ -456,19 +459,46 @@ int TellImport(const QString &from, const QString &into, const ImportReport &rep
     for (const QString &left : report.leftAlone)
         std::cerr << "kelvane-admin: not imported (the program does not use it): " << left.toStdString() << "\n";
     if (!report.written) {
-        std::cerr << "kelvane-admin: nothing was imported; " << into.toStdString()
-                  << " is as it was (--skip-bad-rows imports the other rows)\n";
+        std::cerr << "kelvane-admin: nothing was imported; " << untouched.toStdString()
+                  << " (--skip-bad-rows imports the other rows)\n";
         return 1;
     }
     std::cout << "imported " << from.toStdString() << " into " << into.toStdString() << "\n";
     return 0;
 }
 
-int TellImportFailure(const QString &into, const QString &reason)
+int TellImportFailure(const QString &untouched, const QString &reason)
 {
     std::cerr << "kelvane-admin: " << reason.toStdString() << "\nkelvane-admin: nothing was imported; "
-              << into.toStdString() << " is as it was\n";
+              << untouched.toStdString() << "\n";
     return 1;
+}
+
+QString NotMade(const QString &path)
+{
+    return QStringLiteral("no book was made at %1").arg(path);
+}
+
+QString AsItWas(const QString &book)
+{
+    return QStringLiteral("%1 is as it was").arg(book);
+}
+
+volatile std::sig_atomic_t Interrupted = 0;
+
+// On a terminal, the rows read so far; an interrupt (Ctrl-C) cancels the
+// import between rows, so that its transaction is rolled back and a new
+// book's part file removed.
+void FollowImport(ImportOptions &options)
+{
+    std::signal(SIGINT, [](int) { Interrupted = 1; });
+    std::signal(SIGTERM, [](int) { Interrupted = 1; });
+    const bool terminal = isatty(STDERR_FILENO);
+    options.progress = [terminal](const QString &table, qint64 rows) {
+        if (terminal)
+            std::cerr << "\r  " << table.toStdString() << ": " << rows << " rows read" << std::flush;
+        return !Interrupted;
+    };
 }
 
 // A Jet book into a new book file: written beside it under a name of its
@@ -493,17 +523,17 @@ int ImportJetIntoFile(const QString &from, const QString &path, const ImportOpti
         book.close();
     } catch (const ImportFailure &failure) {
         removePart();
-        return TellImportFailure(path, failure.text());
+        return TellImportFailure(NotMade(path), failure.text());
     } catch (const DbError &error) {
         removePart();
-        return TellImportFailure(path, QStringLiteral("%1 (%2)").arg(error.text()).arg(error.number()));
+        return TellImportFailure(NotMade(path), QStringLiteral("%1 (%2)").arg(error.text()).arg(error.number()));
     }
     if (report.written && !QFile::rename(part, path)) {
         removePart();
-        return TellImportFailure(path, QStringLiteral("cannot name the new book %1").arg(path));
+        return TellImportFailure(NotMade(path), QStringLiteral("cannot name the new book %1").arg(path));
     }
     removePart();
-    return TellImport(from, path, report, options);
+    return TellImport(from, path, NotMade(path), report, options);
 }
 
 int ImportJetOntoServer(const QString &from, const QString &conninfo, const ImportOptions &options)
@@ -514,12 +544,13 @@ int ImportJetOntoServer(const QString &from, const QString &conninfo, const Impo
     try {
         if (RefuseBookThere(server, conninfo))
             return 1;
-        return TellImport(from, conninfo, ImportJetBook(from, server, options), options);
+        return TellImport(from, conninfo, QStringLiteral("the server is as it was"), ImportJetBook(from, server, options),
+                          options);
     } catch (const ImportFailure &failure) {
-        return TellImportFailure(conninfo, failure.text());
+        return TellImportFailure(QStringLiteral("the server is as it was"), failure.text());
     } catch (const DbError &error) {
         TellFailure(error);
-        return TellImportFailure(conninfo, QStringLiteral("the server refused the writing"));
+        return TellImportFailure(QStringLiteral("the server is as it was"), QStringLiteral("the server refused the writing"));
     }
 }
 
@@ -548,12 +579,12 @@ int ImportCsvInto(const QString &from, const QString &table, const BookLocation 
                 return 1;
             }
         }
-        return TellImport(from, into, ImportCsv(from, table, connection, options), options);
+        return TellImport(from, into, AsItWas(into), ImportCsv(from, table, connection, options), options);
     } catch (const ImportFailure &failure) {
-        return TellImportFailure(into, failure.text());
+        return TellImportFailure(AsItWas(into), failure.text());
     } catch (const DbError &error) {
         TellFailure(error);
-        return TellImportFailure(into, QStringLiteral("the book refused the writing"));
+        return TellImportFailure(AsItWas(into), QStringLiteral("the book refused the writing"));
     }
 }
 
@@ -633,6 +664,7 @@ int main(int argc, char *argv[])
         QStringList rest = args.mid(1);
         ImportOptions importOptions;
         importOptions.skipBadRows = rest.removeAll(QStringLiteral("--skip-bad-rows")) > 0;
+        FollowImport(importOptions);
         const QString table = QStringLiteral("--table");
         if (ReadOptions(rest, {sourceFile, table, database, server}, options) && options.contains(sourceFile)) {
             const std::optional<BookLocation> book = BookOf(options);

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "BookImport.h"
+#include "ImportFailure.h"
 #include "platform/Connection.h"
 #include "platform/SqlIdentifier.h"
 #include "screens/GridExport.h"
@@ -141,7 +142,7 @@ private slots:
         Connection book;
         book.open(db.book());
 
-        const ImportReport report = ImportCsv(path, QStringLiteral("员工档案"), book, ImportOptions{skip});
+        const ImportReport report = ImportCsv(path, QStringLiteral("员工档案"), book, ImportOptions{skip, {}});
 
         QVERIFY(report.problems.isEmpty());
         QCOMPARE(report.leftAlone, QStringList{QStringLiteral("columns 备用 (员工档案 has none of that name)")});
@@ -172,11 +173,33 @@ private slots:
         const QString path = WriteCsv(dir, "用户名称,用户口令,用户权限\nADMINISTRATOR,x,Guest\nzhang,a,Guest\nZHANG,b,Guest\n");
         Connection book;
         book.open(db.book());
-        const ImportReport report = ImportCsv(path, QStringLiteral("管理用户"), book, ImportOptions{true});
+        const ImportReport report = ImportCsv(path, QStringLiteral("管理用户"), book, ImportOptions{true, {}});
         QCOMPARE(report.rejected.size(), std::size_t(2));
         QVERIFY(report.rejected[0].reason.contains(QStringLiteral("账套中已有")));
         QVERIFY(report.rejected[1].reason.contains(QStringLiteral("与第 3 行重复")));
         QCOMPARE(report.counts[0].written, 1);
+    }
+
+    void aCancelledImportWritesNothing()
+    {
+        TestDatabase db;
+        QTemporaryDir dir;
+        QByteArray bytes = "部门名称\r\n";
+        for (int n = 0; n < 12000; ++n)
+            bytes += "部门" + QByteArray::number(n) + "\r\n";
+        const QString path = WriteCsv(dir, bytes);
+        Connection book;
+        book.open(db.book());
+        QList<qint64> told;
+        const ImportOptions options{false, [&](const QString &table, qint64 rows) {
+                                        told << rows;
+                                        return table == u"部门管理" && rows < 10000;
+                                    }};
+
+        QVERIFY_THROWS_EXCEPTION(ImportFailure, ImportCsv(path, QStringLiteral("部门管理"), book, options));
+
+        QCOMPARE(told, (QList<qint64>{5000, 10000}));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 部门管理")).toInt(), 0);
     }
 
     void aFileWithoutTheTablesHeadingsIsRefused_data()

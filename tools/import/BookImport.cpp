@@ -10,9 +10,11 @@
 #include "book/Schema.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -21,6 +23,8 @@ namespace {
 // engine takes in one statement, few round trips to a server.
 constexpr int ValuesPerInsert = 8000;
 constexpr int MaxRowsPerInsert = 500;
+// How often the progress is told: rarely enough to cost nothing.
+constexpr qint64 ProgressStep = 5000;
 
 const QString DateForm = QStringLiteral("yyyy-MM-dd");
 const QString MomentForm = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -111,7 +115,8 @@ public:
     // file), its values for the declared columns, or why it could not be read.
     void take(qint64 place, const QVariantList &values, QString fault)
     {
-        ++count_.read;
+        if (++count_.read % ProgressStep == 0 && options_.progress && !options_.progress(table_.name, count_.read))
+            throw ImportFailure(QStringLiteral("导入已取消"));
         if (fault.isEmpty())
             fault = brokenRule(place, values);
         if (!fault.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class Connection;
@@ -33,6 +34,10 @@ struct ImportOptions {
     // Writes the rows the book can take, leaving out the rejected ones;
     // otherwise one rejected row keeps the whole source out.
     bool skipBadRows = false;
+    // Told the rows read so far of the table being read, every few thousand
+    // rows; answering false cancels the import (ImportFailure), nothing
+    // written.
+    std::function<bool(const QString &table, qint64 rowsRead)> progress;
 };
 
 // Reads a Jet 4 book of the older program into `to`, an empty new book: the
