@@ -225,7 +225,7 @@ QString ExpectedKind(const ColumnSpec &column)
     case ColumnKind::Text:
         return QStringLiteral("Text");
     case ColumnKind::LongText:
-        return QStringLiteral("Memo");
+        return QStringLiteral("Memo（或 Text）");
     case ColumnKind::Date:
     case ColumnKind::DateTime:
         return QStringLiteral("Date/Time");
@@ -343,8 +343,8 @@ QVariant FromCsv(const QString &text, const ColumnSpec &column, QString &fault)
     return value;
 }
 
-} // namespace
-
+// The tables the older program's book holds: a Jet book without any of them
+// is refused. Tables the book declares beyond them are made empty.
 const QStringList &LegacyTables()
 {
     static const QStringList tables{QStringLiteral("管理用户"), QStringLiteral("部门管理"), QStringLiteral("员工职务"),
@@ -352,6 +352,8 @@ const QStringList &LegacyTables()
                                     QStringLiteral("请假信息"), QStringLiteral("员工工资")};
     return tables;
 }
+
+} // namespace
 
 ImportReport ImportJetBook(const QString &source, Connection &to, const ImportOptions &options)
 {

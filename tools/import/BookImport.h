@@ -52,7 +52,3 @@ ImportReport ImportJetBook(const QString &source, Connection &to, const ImportOp
 // column names) to one table of an existing book, in one transaction, with
 // the same checks; columns the file lacks are left empty. Throws as above.
 ImportReport ImportCsv(const QString &source, const QString &table, Connection &to, const ImportOptions &options);
-
-// The tables the older program's book holds: an import refuses a Jet book
-// without any of them.
-const QStringList &LegacyTables();

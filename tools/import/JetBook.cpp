@@ -67,7 +67,8 @@ struct PageRow {
     int size = 0;
 };
 
-// The row `row` of the page in `page`: empty when its place is outside the page.
+// Where row `row` of a page lies (its offset with the row's flags, and its
+// size): false when the page has no such row or the row reaches outside it.
 bool FindRow(const unsigned char *page, int row, int &start, int &size)
 {
     const int rows = U16(page + 12);
@@ -238,7 +239,7 @@ private:
             std::optional<QString> text = DecodeJetText(raw);
             if (!text)
                 return QStringLiteral("的文字读不出（字节已损坏）");
-            if (type == JetBook::Text && text->size() > column.col_size / 2)
+            if (type == JetBook::Text && column.col_size > 0 && text->size() > column.col_size / 2)
                 return QStringLiteral("的文字比列宽（%1 字）长（已损坏）").arg(column.col_size / 2);
             value.kind = Kind::Text;
             value.text = std::move(*text);
