@@ -436,11 +436,23 @@ int BackupServer(const QString &conninfo, const QString &to)
     return 0;
 }
 
+volatile std::sig_atomic_t Interrupted = 0;
+bool ProgressShown = false;
+
+// Ends the line the progress was shown on.
+void EndProgress()
+{
+    if (ProgressShown)
+        std::cerr << "\r\033[K" << std::flush;
+    ProgressShown = false;
+}
+
 // What an import read, wrote and left out; 0 when its rows were written.
 // `untouched` says what became of the target when nothing was written.
 int TellImport(const QString &from, const QString &into, const QString &untouched, const ImportReport &report,
                const ImportOptions &options)
 {
+    EndProgress();
     if (!report.problems.isEmpty()) {
         TellProblems(from, report.problems, "cannot be imported");
         std::cerr << "kelvane-admin: nothing was imported; " << untouched.toStdString() << "\n";
@@ -469,6 +481,7 @@ int TellImport(const QString &from, const QString &into, const QString &untouche
 
 int TellImportFailure(const QString &untouched, const QString &reason)
 {
+    EndProgress();
     std::cerr << "kelvane-admin: " << reason.toStdString() << "\nkelvane-admin: nothing was imported; "
               << untouched.toStdString() << "\n";
     return 1;
@@ -484,7 +497,6 @@ QString AsItWas(const QString &book)
     return QStringLiteral("%1 is as it was").arg(book);
 }
 
-volatile std::sig_atomic_t Interrupted = 0;
 
 // On a terminal, the rows read so far; an interrupt (Ctrl-C) cancels the
 // import between rows, so that its transaction is rolled back and a new
@@ -495,8 +507,10 @@ void FollowImport(ImportOptions &options)
     std::signal(SIGTERM, [](int) { Interrupted = 1; });
     const bool terminal = isatty(STDERR_FILENO);
     options.progress = [terminal](const QString &table, qint64 rows) {
-        if (terminal)
-            std::cerr << "\r  " << table.toStdString() << ": " << rows << " rows read" << std::flush;
+        if (terminal) {
+            std::cerr << "\r\033[K  " << table.toStdString() << ": " << rows << " rows read" << std::flush;
+            ProgressShown = true;
+        }
         return !Interrupted;
     };
 }
