@@ -111,7 +111,7 @@ void FrmAddUsers::storeUser(const QString &userName, const QString &password, co
         // Above all a name the table already holds (its uniqueness ignores
         // letter case); the pending row goes, so nothing is half-stored.
         users.cancelUpdate();
-        if (ReportIfBusy(error))
+        if (ReportIfUnavailable(error))
             return;
         ShowMessage(QStringLiteral("用户已存在 "), QStringLiteral("提示信息"), MessageIcon::Information);
         return;

@@ -96,7 +96,7 @@ void NameListTab::CmdSave_Click()
         list_.update();
     } catch (const DbError &error) {
         // The pending change stays, so a corrected name can be saved next.
-        if (ReportIfBusy(error))
+        if (ReportIfUnavailable(error))
             return;
         ShowMessage(setup_.saveRefused, QStringLiteral("验证错误"));
         return;
@@ -125,7 +125,7 @@ void NameListTab::CmdDelete_Click()
     try {
         list_.deleteCurrent();
     } catch (const DbError &error) {
-        if (ReportIfBusy(error))
+        if (ReportIfUnavailable(error))
             return;
         ShowMessage(setup_.lastRow, QStringLiteral("验证错误"));
         return;

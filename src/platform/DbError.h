@@ -35,6 +35,10 @@ public:
     // timeout;
     // nothing was written and the same write may be tried again.
     bool isBusy() const { return busy_; }
+    // The connection to the book's server broke off (a stop, a restart, the
+    // network). The next request makes a new one; a write whose commit had
+    // been sent may or may not have reached the book.
+    bool connectionLost() const;
 
 private:
     std::int32_t number_;

@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -97,6 +98,18 @@ struct Recordset::State {
     QVariantList pending;
     std::vector<bool> dirty;
     qint64 indexBeforeAdd = 0;
+
+    // A store whose commit went unanswered (the connection to the server
+    // broke off at COMMIT) may be in the book or not. The next store of the
+    // same pending row, or the next delete of the same row, looks first,
+    // holding the book's write lock, so that the unanswered commit is over
+    // either way: nothing is stored twice.
+    struct Unanswered {
+        EditMode mode = EditMode::None; // what was stored: an addition, a change, or (None) a delete
+        qint64 rowid = 0;
+        QVariantList written; // the row as the store left it
+    };
+    std::optional<Unanswered> unanswered;
 
     // Every statement prepared on the connection, dropped together when the
     // connection turns out to have been closed or reopened since.
@@ -250,6 +263,7 @@ struct Recordset::State {
     void setPosition(qint64 newIndex)
     {
         dropPending();
+        unanswered.reset();
         index = newIndex;
         onDeletedRow = false;
         cached = false;
@@ -320,6 +334,64 @@ struct Recordset::State {
         return values;
     }
 
+    void commitNoting(WriteTransaction &transaction, qint64 row, const QVariantList &written)
+    {
+        try {
+            transaction.commit();
+        } catch (const DbError &error) {
+            if (error.connectionLost())
+                unanswered = Unanswered{mode, row, written};
+            throw;
+        }
+    }
+
+    // The row the unanswered store wrote, as it is now (empty when there is
+    // none), read once that store is surely over.
+    QVariantList rowAfterUnanswered()
+    {
+        WriteTransaction transaction(*connection);
+        QVariantList now = read(unanswered->rowid);
+        transaction.commit();
+        return now;
+    }
+
+    // Whether the pending row, or the delete of the current one, was stored
+    // by an unanswered commit. A stored addition becomes a change of the
+    // row it added and a stored change a change from what it wrote, either
+    // holding only the entries made since; a delete is done.
+    void settleUnanswered()
+    {
+        if (!unanswered || unanswered->mode != mode || (mode != EditMode::Adding && unanswered->rowid != rowid))
+            return;
+        const qint64 row = unanswered->rowid;
+        const QVariantList written = unanswered->written;
+        const QVariantList now = rowAfterUnanswered();
+        unanswered.reset();
+        if (mode == EditMode::Adding && !now.isEmpty()) {
+            members.append(row);
+            allRowidsValid = false;
+            index = members.count() - 1;
+            rowid = row;
+            onDeletedRow = false;
+            continueFrom(now);
+        } else if (mode == EditMode::Editing && now == written) {
+            continueFrom(now);
+        } else if (mode == EditMode::None && now.isEmpty()) {
+            finishDelete();
+        }
+    }
+
+    void continueFrom(const QVariantList &stored)
+    {
+        mode = EditMode::Editing;
+        asRead = stored;
+        current = stored;
+        cached = true;
+        stale = false;
+        for (std::size_t i = 0; i < dirty.size(); ++i)
+            dirty[i] = dirty[i] && pending[int(i)] != stored[int(i)];
+    }
+
     void storeAddition()
     {
         Statement &insert = insertStatement();
@@ -327,7 +399,7 @@ struct Recordset::State {
         insert.bindAll(dirtyValues());
         insert.execute();
         const qint64 added = db().lastInsertedKey();
-        transaction.commit();
+        commitNoting(transaction, added, pending);
         mode = EditMode::None;
         pending.clear();
         dirty.clear();
@@ -381,7 +453,7 @@ struct Recordset::State {
             stale = true;
             ThrowRowChanged();
         }
-        transaction.commit();
+        commitNoting(transaction, rowid, pending);
     }
 
     void storeChange()
@@ -398,6 +470,9 @@ struct Recordset::State {
 
     void deleteCurrentRow()
     {
+        settleUnanswered();
+        if (onDeletedRow)
+            return;
         if (!cached) {
             current = read(rowid);
             if (current.isEmpty())
@@ -405,6 +480,11 @@ struct Recordset::State {
             cached = true;
         }
         writeSameRow(deleteStatement(), {}, current);
+        finishDelete();
+    }
+
+    void finishDelete()
+    {
         members.removeAt(index);
         allRowidsValid = false;
         onDeletedRow = true;
@@ -592,6 +672,7 @@ void Recordset::addNew()
         throw DbError(DbError::NotAllowed, QStringLiteral("记录集未打开"));
     d->requireWritable();
     d->dropPending();
+    d->unanswered.reset();
     d->indexBeforeAdd = d->index;
     d->mode = EditMode::Adding;
     d->pending = QVariantList(int(d->columns.size()));
@@ -604,9 +685,14 @@ void Recordset::update()
     case EditMode::None:
         return;
     case EditMode::Adding:
-        d->storeAddition();
+        d->settleUnanswered();
+        if (d->mode == EditMode::Adding)
+            d->storeAddition();
+        else
+            d->storeChange();
         return;
     case EditMode::Editing:
+        d->settleUnanswered();
         d->storeChange();
         return;
     }
@@ -615,6 +701,7 @@ void Recordset::update()
 void Recordset::cancelUpdate()
 {
     d->dropPending();
+    d->unanswered.reset();
 }
 
 Recordset::EditMode Recordset::editMode() const

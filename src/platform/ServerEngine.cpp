@@ -35,16 +35,18 @@ public:
             conn_ = reader->conn;
             schema_ = reader->schema;
         } else {
-            connect(conninfo);
+            conn_ = connect(conninfo);
         }
         pid_ = PQbackendPID(conn_);
         session_->conn = conn_;
+        session_->reconnect = [this] { reconnect(); };
         run_ = ++Runs;
     }
 
     ~ServerConnection() override
     {
         session_->conn = nullptr;
+        session_->reconnect = nullptr;
         // A reader's picture is a read-only transaction: ending it loses nothing.
         if (readOnly_ && inPicture_ && PQstatus(conn_) == CONNECTION_OK)
             PQclear(PQexec(conn_, "COMMIT"));
@@ -73,7 +75,8 @@ public:
 
     void execute(const QString &sql) override
     {
-        CheckedResult(conn_, PQexec(conn_, sql.toUtf8().constData()), PGRES_COMMAND_OK);
+        PGconn *conn = session_->ready();
+        CheckedResult(conn, PQexec(conn, sql.toUtf8().constData()), PGRES_COMMAND_OK);
     }
 
     qint64 lastInsertedKey() override { return Single(QStringLiteral("SELECT lastval()")).toLongLong(); }
@@ -110,6 +113,7 @@ public:
     void beginWrite() override
     {
         execute(QStringLiteral("BEGIN"));
+        inWrite_ = true;
         try {
             execute(QStringLiteral("SELECT pg_advisory_xact_lock(%1, hashtext(current_schema()))").arg(WriteLockClass));
         } catch (...) {
@@ -120,13 +124,21 @@ public:
 
     void setLockWait(int milliseconds) override
     {
-        execute(QStringLiteral("SET lock_timeout = %1").arg(std::max(milliseconds, 1)));
+        lockWait_ = std::max(milliseconds, 1);
+        execute(QStringLiteral("SET lock_timeout = %1").arg(lockWait_));
     }
 
-    void commit() override { execute(QStringLiteral("COMMIT")); }
+    // Never on a new connection: a COMMIT there would end no write and tell
+    // success. A broken one fails the commit; the rollback then ends it.
+    void commit() override
+    {
+        execute(QStringLiteral("COMMIT"));
+        inWrite_ = false;
+    }
 
     void rollback() override
     {
+        inWrite_ = false;
         if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE)
             PQclear(PQexec(conn_, "ROLLBACK"));
     }
@@ -137,6 +149,7 @@ public:
     void beginPicture() override
     {
         endPicture();
+        session_->ready(); // a new picture may be taken on a new connection
         // The first read takes the snapshot; both go in one round trip.
         inPicture_ = true; // so that a failed read still ends the transaction
         execute(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SELECT 1"));
@@ -149,10 +162,13 @@ public:
 
     void endPicture() override
     {
-        if (inPicture_) {
-            inPicture_ = false;
+        if (!inPicture_)
+            return;
+        inPicture_ = false;
+        // A picture that went with its connection needs no ending.
+        PQconsumeInput(conn_);
+        if (PQstatus(conn_) == CONNECTION_OK)
             execute(QStringLiteral("COMMIT"));
-        }
     }
 
     qint64 commitsSeen() override
@@ -202,31 +218,64 @@ private:
     }
 
     // A new connection, its settings and change notes set up.
-    void connect(const QString &conninfo)
+    PGconn *connect(const QString &conninfo)
     {
-        conn_ = PQconnectdb(conninfo.toUtf8().constData());
-        if (PQstatus(conn_) != CONNECTION_OK) {
-            const QString text = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
-            PQfinish(conn_);
+        PGconn *fresh = PQconnectdb(conninfo.toUtf8().constData());
+        if (PQstatus(fresh) != CONNECTION_OK) {
+            const QString text = QString::fromUtf8(PQerrorMessage(fresh)).trimmed();
+            PQfinish(fresh);
             throw ConnectFailure(text);
         }
         // The server's notices ("drop cascades to ...") are not the operator's.
-        PQsetNoticeProcessor(conn_, [](void *, const char *) {}, nullptr);
+        PQsetNoticeProcessor(fresh, [](void *, const char *) {}, nullptr);
         try {
-            PQsetClientEncoding(conn_, "UTF8");
-            execute(QStringLiteral("SET DateStyle = ISO, YMD; SET extra_float_digits = 1; SET lock_timeout = %1")
-                        .arg(ServerLockTimeoutMs));
+            PQsetClientEncoding(fresh, "UTF8");
+            Run(fresh, QStringLiteral("SET DateStyle = ISO, YMD; SET extra_float_digits = 1; SET lock_timeout = %1")
+                           .arg(lockWait_));
             if (readOnly_)
-                execute(QStringLiteral("SET default_transaction_read_only = on"));
-            schema_ = Single(QStringLiteral("SELECT current_schema()"));
-            if (schema_.isEmpty())
+                Run(fresh, QStringLiteral("SET default_transaction_read_only = on"));
+            const QString schema = SingleOn(fresh, QStringLiteral("SELECT current_schema()"));
+            if (schema.isEmpty())
                 throw DbError(ServerStateCode("3F000"), QStringLiteral("no schema has been selected"),
                               ServerStateCode("3F000"));
-            execute(QStringLiteral("LISTEN %1").arg(Quote(ServerChangeChannel(schema_))));
+            Run(fresh, QStringLiteral("LISTEN %1").arg(Quote(ServerChangeChannel(schema))));
+            schema_ = schema;
         } catch (...) {
-            PQfinish(conn_);
+            PQfinish(fresh);
             throw;
         }
+        return fresh;
+    }
+
+    // After the server broke the connection off (a stop, a restart): a new
+    // one in its place. A transaction went with the old one: a write is
+    // told as failed (its rollback then lets the next request through), and
+    // a picture's reads fail until a new picture is begun.
+    void reconnect()
+    {
+        if (inWrite_ || inPicture_)
+            throw LostConnection(conn_);
+        PGconn *fresh = connect(location_.server);
+        PQfinish(conn_);
+        conn_ = fresh;
+        session_->conn = fresh;
+        ++session_->epoch;
+        session_->unused.clear();
+        pid_ = PQbackendPID(conn_);
+        // Commits made meanwhile sent no note here: anything may have changed.
+        run_ = ++Runs;
+        ++notesSeen_;
+    }
+
+    static void Run(PGconn *conn, const QString &sql)
+    {
+        CheckedResult(conn, PQexec(conn, sql.toUtf8().constData()), PGRES_COMMAND_OK);
+    }
+
+    static QString SingleOn(PGconn *conn, const QString &sql)
+    {
+        const ServerResult result = CheckedResult(conn, PQexec(conn, sql.toUtf8().constData()), PGRES_TUPLES_OK);
+        return PQntuples(result.result) > 0 ? QString::fromUtf8(PQgetvalue(result.result, 0, 0)) : QString();
     }
 
     static DbError ConnectFailure(const QString &text)
@@ -250,11 +299,7 @@ private:
         return serverType;
     }
 
-    QString Single(const QString &sql)
-    {
-        const ServerResult result = CheckedResult(conn_, PQexec(conn_, sql.toUtf8().constData()), PGRES_TUPLES_OK);
-        return PQntuples(result.result) > 0 ? QString::fromUtf8(PQgetvalue(result.result, 0, 0)) : QString();
-    }
+    QString Single(const QString &sql) { return SingleOn(session_->ready(), sql); }
 
     // Takes in the notes of every commit that ended before this call. Another
     // connection's commit signals this connection's server process, which
@@ -263,8 +308,11 @@ private:
     // an empty request is made first.
     void catchUpNotes()
     {
-        if (PQtransactionStatus(conn_) == PQTRANS_IDLE)
-            PQclear(PQexec(conn_, ""));
+        if (!inWrite_ && !inPicture_) {
+            PGconn *conn = session_->ready();
+            if (PQtransactionStatus(conn) == PQTRANS_IDLE)
+                PQclear(PQexec(conn, ""));
+        }
         readNotes();
     }
 
@@ -292,7 +340,9 @@ private:
     BookLocation location_;
     PGconn *conn_ = nullptr;
     bool readOnly_ = false;
+    bool inWrite_ = false;
     bool inPicture_ = false;
+    int lockWait_ = ServerLockTimeoutMs;
     QString schema_;
     int pid_ = 0;
     qint64 run_ = 0;

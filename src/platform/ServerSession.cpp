@@ -19,6 +19,11 @@ constexpr int BusyNumber = 5;
 
 std::uint64_t Statements = 0;
 
+int LostConnectionCode()
+{
+    return ServerStateCode("08006");
+}
+
 bool IsBusyState(const QByteArray &state)
 {
     // lock_not_available, serialization_failure, deadlock_detected
@@ -34,6 +39,14 @@ bool IsTypeMismatchState(const QByteArray &state)
 
 [[noreturn]] void ThrowResultError(PGconn *conn, const PGresult *result)
 {
+    // Whatever the server said last ("terminating connection due to
+    // administrator command"), a connection gone is told as one.
+    if (PQstatus(conn) == CONNECTION_BAD) {
+        const char *said = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        if (said)
+            throw DbError(LostConnectionCode(), QString::fromUtf8(said).trimmed(), LostConnectionCode());
+        throw LostConnection(conn);
+    }
     const char *stateField = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const QByteArray state = stateField ? QByteArray(stateField) : QByteArray("08006");
     const char *primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
@@ -72,19 +85,17 @@ public:
     ServerStatement(std::shared_ptr<ServerSession> session, const QString &sql, bool traced = true)
         : session_(std::move(session)), sql_(sql), traced_(traced)
     {
-        PGconn *conn = session_->open();
-        session_->deallocateUnused();
         const ServerSql translated = ToServerSql(sql);
+        serverText_ = translated.text.toUtf8();
         name_ = "k" + QByteArray::number(++Statements);
-        CheckedResult(conn, PQprepare(conn, name_.constData(), translated.text.toUtf8().constData(), 0, nullptr),
-                PGRES_COMMAND_OK);
+        prepare(session_->ready());
         values_.resize(std::size_t(translated.parameterCount));
         binary_.assign(std::size_t(translated.parameterCount), 0);
     }
 
     ~ServerStatement() override
     {
-        if (session_->conn)
+        if (session_->conn && epoch_ == session_->epoch)
             session_->unused.push_back(name_);
     }
 
@@ -170,9 +181,18 @@ public:
     }
 
 private:
+    void prepare(PGconn *conn)
+    {
+        session_->deallocateUnused();
+        CheckedResult(conn, PQprepare(conn, name_.constData(), serverText_.constData(), 0, nullptr), PGRES_COMMAND_OK);
+        epoch_ = session_->epoch;
+    }
+
     void run(ExecStatusType expected)
     {
-        PGconn *conn = session_->open();
+        PGconn *conn = session_->ready();
+        if (epoch_ != session_->epoch)
+            prepare(conn);
         if (traced_ && session_->trace)
             session_->trace(sql_);
         std::vector<const char *> pointers(values_.size());
@@ -192,7 +212,9 @@ private:
     std::shared_ptr<ServerSession> session_;
     QString sql_;
     bool traced_;
+    QByteArray serverText_;
     QByteArray name_;
+    std::uint64_t epoch_ = 0;
     std::vector<std::optional<QByteArray>> values_;
     std::vector<int> binary_;
     ServerResult result_;
@@ -216,6 +238,27 @@ PGconn *ServerSession::open() const
     if (!conn)
         throw DbError(DbError::NotAllowed, QStringLiteral("数据库连接已关闭"));
     return conn;
+}
+
+PGconn *ServerSession::ready()
+{
+    PGconn *current = open();
+    // Takes in what came meanwhile: a server that went away left its
+    // goodbye, then a closed socket, which shows the connection as broken
+    // at the read after the goodbye's.
+    for (int read = 0; read < 2 && PQstatus(current) == CONNECTION_OK; ++read)
+        PQconsumeInput(current);
+    if (PQstatus(current) == CONNECTION_BAD && reconnect)
+        reconnect();
+    return open();
+}
+
+DbError LostConnection(PGconn *conn)
+{
+    QString text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("no connection to the server");
+    return DbError(LostConnectionCode(), text, LostConnectionCode());
 }
 
 void ServerSession::deallocateUnused()

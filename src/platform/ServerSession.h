@@ -2,7 +2,11 @@
 
 #include "platform/Engine.h"
 
+class DbError;
+
 #include <QByteArray>
+#include <cstdint>
+#include <functional>
 #include <libpq-fe.h>
 #include <memory>
 #include <utility>
@@ -28,14 +32,24 @@ struct ServerResult {
 };
 
 // A result that is not what `expected` says becomes a DbError: refusals and
-// type mismatches with the windows' numbers, a busy book as on a file book.
+// type mismatches with the windows' numbers, a busy book as on a file book,
+// and whatever broke the connection off as DbError::connectionLost().
 ServerResult CheckedResult(PGconn *conn, PGresult *raw, ExecStatusType expected);
+
+// The connection broke off: the server's text, as connectionLost().
+DbError LostConnection(PGconn *conn);
 
 // What a connection's statements share with it: a statement may outlive
 // its connection (a recordset closed after the book), and then finds the
 // session closed instead of a freed handle.
 struct ServerSession {
     PGconn *conn = nullptr;
+    // Moves with every new connection to the server: what was prepared on
+    // an earlier one went with it and is prepared again at its next run.
+    std::uint64_t epoch = 0;
+    // Makes the connection anew after the server broke it off, or throws
+    // why it cannot now; set by the connection while it lives.
+    std::function<void()> reconnect;
     EngineConnection::Trace trace;
     // Prepared statements no longer used, deallocated together at the next
     // prepare rather than one round trip each.
@@ -43,6 +57,9 @@ struct ServerSession {
 
     // The connection, or DbError::NotAllowed once it is closed.
     PGconn *open() const;
+    // The connection for the next request: one that the server broke off
+    // since the last request (a restart, a stop) is made anew first.
+    PGconn *ready();
 
     void deallocateUnused();
 

@@ -7,6 +7,7 @@
 #include "shell/ModMain.h"
 #include "toolkit/MessageBox.h"
 
+#include <QCloseEvent>
 #include <QPushButton>
 
 EntryScreen::EntryScreen(EntrySettings settings, QWidget *parent)
@@ -55,7 +56,8 @@ void EntryScreen::storeNewRow()
     Recordset &rs = recordset();
     if (!rs.isOpen())
         rs.openTable(settings_.table, ModMain::DBConn(), settings_.lock);
-    rs.addNew();
+    if (rs.editMode() == Recordset::EditMode::None)
+        rs.addNew();
     SaveFields();
     rs.update();
 }
@@ -65,7 +67,15 @@ void EntryScreen::storeFailed(const DbError &error)
     Recordset &rs = recordset();
     settings_.saveFailure.handle(error, rs);
     // The entries are in the fields: the next confirmation fills a new row
-    // from them, so nothing stays pending here.
+    // from them, so nothing stays pending here but what may be stored.
+    if (rs.isOpen() && rs.editMode() != Recordset::EditMode::None && !ConnectionFailed(error))
+        rs.cancelUpdate();
+}
+
+void EntryScreen::closeEvent(QCloseEvent *event)
+{
+    Recordset &rs = recordset();
     if (rs.isOpen() && rs.editMode() != Recordset::EditMode::None)
         rs.cancelUpdate();
+    TaskWindow::closeEvent(event);
 }

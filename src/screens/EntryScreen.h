@@ -20,7 +20,8 @@ struct EntrySettings {
     LockKind lock = LockKind::Optimistic;
     // The window's left and top from the main window's width and height.
     std::function<QPoint(int mainWidth, int mainHeight)> place;
-    // Tells the failure; whatever it keeps pending is dropped afterwards.
+    // Tells the failure; whatever it keeps pending is dropped afterwards,
+    // unless the connection failed (see EntryScreen).
     SaveFailurePolicy saveFailure;
 };
 
@@ -32,7 +33,12 @@ struct EntrySettings {
 // the window and says "数据已被保存". When opening, filling or storing fails,
 // the window's save-failure policy tells the operator, then the new row is
 // dropped whatever the failure (a busy book included), so that the next
-// confirmation starts a row of its own; every entry stays as typed.
+// confirmation starts a row of its own; every entry stays as typed. Only
+// where the connection to the book's server failed does the row stay
+// pending, and the next confirmation fills and stores it: a commit whose
+// answer the broken connection lost may have stored it, and the recordset
+// finds that out before it stores again. Closing the window drops a
+// pending row.
 class EntryScreen : public TaskWindow {
     Q_OBJECT
 public:
@@ -57,6 +63,8 @@ protected:
     void confirm();
     // A button of the window's row, 1215 x 375 twips at y = 4680.
     QPushButton *newButton(const QString &name, const QString &caption, int leftTwips);
+
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void storeNewRow();

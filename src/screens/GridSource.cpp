@@ -252,10 +252,29 @@ std::vector<QStringList> GridSource::readRows(int first, int count)
     count = std::min(count, rowCount() - first);
     if (first < 0 || count <= 0)
         return {};
-    std::vector<QStringList> rows = d->collects ? readCollectedRows(first, count) : readInRowidOrder(first, count);
+    std::vector<QStringList> rows;
+    try {
+        rows = readInPicture(first, count);
+    } catch (const DbError &error) {
+        if (!error.connectionLost())
+            throw;
+        // The picture went with the connection (a server restarted): the
+        // rows come from a new one, which the next refreshIfChanged reports
+        // as a change, so that the grid takes its count.
+        refresh();
+        d->version = -1;
+        rows = readInPicture(first, std::min(count, rowCount() - first));
+    }
     // Only a file read without a held picture can have lost rows meanwhile.
     rows.resize(count, QStringList(columnCount()));
     return rows;
+}
+
+std::vector<QStringList> GridSource::readInPicture(int first, int count)
+{
+    if (count <= 0)
+        return {};
+    return d->collects ? readCollectedRows(first, count) : readInRowidOrder(first, count);
 }
 
 qint64 GridSource::rowidAt(int position)

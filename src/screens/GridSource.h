@@ -36,6 +36,10 @@ class Statement;
 // keeps the result's rowids (8 bytes a row) and reads the values by rowid in
 // the same picture.
 //
+// A picture that went with its connection (a server restarted) is taken
+// anew by the next read, on a new connection, and the next
+// refreshIfChanged() tells it as a change.
+//
 // Headings are the column names; values come as DisplayText. Every failure
 // throws DbError.
 class GridSource {
@@ -70,6 +74,7 @@ public:
 private:
     struct State;
     explicit GridSource(std::unique_ptr<State> state);
+    std::vector<QStringList> readInPicture(int first, int count);
     qint64 rowidAt(int position);
     qint64 walk(Statement &rowids, int reached, qint64 rowid, int direction);
     void countInRowidOrder();

@@ -16,7 +16,7 @@ SaveFailurePolicy::Next SaveFailurePolicy::handle(const DbError &error, Recordse
         }
     }
     ReportFailure(error);
-    if (CauseOf(error) == FailureCause::Busy)
+    if (BookUnavailable(error))
         return Next::KeepEditing;
     switch (afterFailure) {
     case AfterFailure::KeepEditing:

@@ -15,11 +15,12 @@ class Recordset;
 //  1. The error number is one of `refusals`: the refusal's text in the
 //     "输入错误" box (information icon, OK); the pending row is cancelled
 //     when `cancelAfterRefusal` is set. The window keeps editing.
-//  2. The book is busy (another program holds its write lock): the failure
-//     in the "非法操作" box, whose description says the book is in use. The
-//     pending row is kept as it is, whatever `afterFailure` says, so that
-//     the operator's entries survive and a later save can store them; the
-//     window keeps editing.
+//  2. The book is unavailable (another program holds its write lock, or the
+//     connection to its server broke off or cannot be made): the failure in
+//     the "非法操作" box, whose description says which. The pending row is
+//     kept as it is, whatever `afterFailure` says, so that the operator's
+//     entries survive and a later save can store them (once); the window
+//     keeps editing.
 //  3. Any other failure: the failure in the "非法操作" box, then
 //     `afterFailure`. (A change refused because another user changed or
 //     deleted the row never comes here from a maintenance window: the

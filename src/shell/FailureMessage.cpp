@@ -8,9 +8,20 @@ void ReportFailure(const DbError &error)
     ShowMessage(FailureText(error), QStringLiteral("非法操作"), MessageIcon::Error);
 }
 
-bool ReportIfBusy(const DbError &error)
+bool ConnectionFailed(const DbError &error)
 {
-    if (CauseOf(error) != FailureCause::Busy)
+    const FailureCause cause = CauseOf(error);
+    return cause == FailureCause::ServerUnreachable || cause == FailureCause::ServerGone;
+}
+
+bool BookUnavailable(const DbError &error)
+{
+    return CauseOf(error) == FailureCause::Busy || ConnectionFailed(error);
+}
+
+bool ReportIfUnavailable(const DbError &error)
+{
+    if (!BookUnavailable(error))
         return false;
     ReportFailure(error);
     return true;

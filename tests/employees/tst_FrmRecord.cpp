@@ -1,5 +1,6 @@
 #include "RecordWindow.h"
 #include "MessageScript.h"
+#include "OwnServer.h"
 #include "StagedFailures.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
@@ -434,4 +435,92 @@ private slots:
 };
 
 KELVANE_TEST(TestFrmRecord)
+
+// The window on a server book whose server stops or restarts while the
+// operator types: the entries survive, and the save after the server is
+// back stores them once.
+class TestFrmRecordServerRestart : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (!TestDatabase::onServer())
+            QSKIP("a behaviour of server books");
+        server_ = std::make_unique<OwnServer>();
+        QVERIFY2(server_->failure().isEmpty(), qPrintable(server_->failure()));
+    }
+    void cleanupTestCase() { server_.reset(); }
+    void cleanup() { QVERIFY2(server_->failure().isEmpty(), qPrintable(server_->failure())); }
+
+    void saveWhileStoppedKeepsTheEntries()
+    {
+        TestDatabase db;
+        AddEmployees(db, 1);
+        MessageScript script;
+        Open();
+        Click("CmdAdd");
+        const QVariantList expected = EnterEveryField();
+        QStringList shown;
+        for (const FieldDesign &field : Fields())
+            shown << Shown(field.name);
+        server_->stop();
+        script.expectStarting(QStringLiteral("错误描述：无法连接到数据库服务器，请检查服务器地址及服务器是否已启动。"),
+                              QStringLiteral("非法操作"), MessageIcon::Error);
+        Click("CmdSave");
+        VERIFY_MESSAGES(script);
+        QVERIFY(Window());
+        QVERIFY(Editing());
+        QStringList still;
+        for (const FieldDesign &field : Fields())
+            still << Shown(field.name);
+        QCOMPARE(still, shown);
+
+        server_->start();
+        script.expect(Saved, SavedTitle);
+        Click("CmdSave");
+        VERIFY_MESSAGES(script);
+        QCOMPARE(EmployeeCount(db), 2);
+        QCOMPARE(StoredRow(db, QStringLiteral("E9")), expected);
+    }
+
+    void restartGoesUnnoticed_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("an addition") << true;
+        QTest::newRow("a change") << false;
+    }
+    void restartGoesUnnoticed()
+    {
+        QFETCH(bool, adding);
+        TestDatabase db;
+        AddEmployees(db, 2);
+        MessageScript script;
+        Open();
+        server_->restart();
+        Click("CmdMove");
+        QCOMPARE(Shown("TxtCode"), QStringLiteral("E2"));
+        Click(adding ? "CmdAdd" : "CmdEdit");
+        if (adding)
+            EnterRequired(QStringLiteral("E9"));
+        Type("TxtTel", QStringLiteral("66668888"));
+        server_->restart();
+        script.expect(Saved, SavedTitle);
+        Click("CmdSave");
+        VERIFY_MESSAGES(script);
+        QCOMPARE(EmployeeCount(db), adding ? 3 : 2);
+        const QString code = adding ? QStringLiteral("E9") : QStringLiteral("E2");
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 员工档案 WHERE 员工编号 = ? AND 电话号码 = '66668888'"),
+                           {code})
+                     .toInt(),
+                 1);
+        server_->restart();
+        Control<QPushButton>("CmdRefresh")->click(); // as the list's timer does
+        VERIFY_MESSAGES(script);
+    }
+
+private:
+    std::unique_ptr<OwnServer> server_;
+};
+
+KELVANE_TEST(TestFrmRecordServerRestart)
 #include "tst_FrmRecord.moc"

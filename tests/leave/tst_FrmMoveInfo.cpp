@@ -1,6 +1,7 @@
 #include "BookWriteLock.h"
 #include "LeaveFixtures.h"
 #include "MessageScript.h"
+#include "OwnServer.h"
 #include "TaskWindowHandle.h"
 #include "TestRegistry.h"
 
@@ -322,4 +323,66 @@ private slots:
 };
 
 KELVANE_TEST(TestFrmMoveInfo)
+
+// The entry window on a server book whose connection fails at 确定: the
+// entries stay, and the next 确定 after the server is back stores them once.
+class TestFrmMoveInfoServerRestart : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (!TestDatabase::onServer())
+            QSKIP("a behaviour of server books");
+        server_ = std::make_unique<OwnServer>();
+        QVERIFY2(server_->failure().isEmpty(), qPrintable(server_->failure()));
+    }
+    void cleanupTestCase() { server_.reset(); }
+    void cleanup() { QVERIFY2(server_->failure().isEmpty(), qPrintable(server_->failure())); }
+
+    void connectionFailureKeepsTheEntries_data()
+    {
+        QTest::addColumn<bool>("stopped"); // else the commit's answer is lost
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<int>("storedMeanwhile");
+        QTest::newRow("server stopped") << true
+                                        << QStringLiteral("错误描述：无法连接到数据库服务器，请检查服务器地址及服务器是否已启动。")
+                                        << 0;
+        QTest::newRow("commit unanswered") << false << QStringLiteral("错误描述：与数据库服务器的连接已中断。") << 1;
+    }
+    void connectionFailureKeepsTheEntries()
+    {
+        QFETCH(bool, stopped);
+        QFETCH(QString, told);
+        QFETCH(int, storedMeanwhile);
+        TestDatabase db;
+        AddEmployee(db, QStringLiteral("E1"));
+        MessageScript script;
+        Leave.open();
+        EnterLeave(QStringLiteral("E1"), QDate(2005, 3, 1), QDate(2005, 3, 4), QStringLiteral("探亲"));
+        script.expectStarting(told, QStringLiteral("非法操作"), MessageIcon::Error);
+        if (stopped) {
+            server_->stop();
+            Leave.click("cmdOK");
+            server_->start();
+        } else {
+            ModMain::DBConn().execute(QStringLiteral("SET synchronous_commit = on"));
+            LostCommitAnswer lost(*server_);
+            Leave.click("cmdOK");
+        }
+        VERIFY_MESSAGES(script);
+        QVERIFY(Leave.window());
+        QCOMPARE(Leave.shown("TxtRemark"), QStringLiteral("探亲"));
+        QCOMPARE(LeaveRows(db).size(), storedMeanwhile);
+
+        script.expect(Saved, SavedTitle);
+        Leave.click("cmdOK");
+        VERIFY_MESSAGES(script);
+        QCOMPARE(LeaveRows(db).size(), 1);
+    }
+
+private:
+    std::unique_ptr<OwnServer> server_;
+};
+
+KELVANE_TEST(TestFrmMoveInfoServerRestart)
 #include "tst_FrmMoveInfo.moc"

@@ -29,6 +29,12 @@ MessageScript &MessageScript::expect(const QString &text, const QString &title, 
     return *this;
 }
 
+MessageScript &MessageScript::expectStarting(const QString &start, const QString &title, MessageIcon icon)
+{
+    expected_.append({MessageRequest{start, title, icon, MessageButtons::Ok}, MessageAnswer::Ok, {}, true});
+    return *this;
+}
+
 MessageScript &MessageScript::question(const QString &text, const QString &title, MessageAnswer answer)
 {
     return expect(text, title, MessageIcon::Information, MessageButtons::YesNo, answer);
@@ -49,7 +55,8 @@ MessageAnswer MessageScript::respond(const MessageRequest &request)
     }
     const Expected next = expected_.takeFirst();
     const MessageRequest &want = next.request;
-    if (want.text != request.text || want.title != request.title || want.icon != request.icon
+    const bool textMet = next.textStartsOnly ? request.text.startsWith(want.text) : want.text == request.text;
+    if (!textMet || want.title != request.title || want.icon != request.icon
         || want.buttons != request.buttons)
         problems_ << QStringLiteral("expected ") + Describe(want) + QStringLiteral(", got ") + Describe(request);
     if (next.action)

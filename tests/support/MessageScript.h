@@ -16,6 +16,9 @@ public:
 
     MessageScript &expect(const QString &text, const QString &title, MessageIcon icon = MessageIcon::None,
                           MessageButtons buttons = MessageButtons::Ok, MessageAnswer answer = MessageAnswer::Ok);
+    // A box whose text begins with `start`: for failures whose engine text
+    // names what differs from run to run (a server's socket).
+    MessageScript &expectStarting(const QString &start, const QString &title, MessageIcon icon = MessageIcon::None);
     // Shorthand for a Yes/No question with the information icon.
     MessageScript &question(const QString &text, const QString &title, MessageAnswer answer);
     // Runs `action` while the box expected last waits for its answer (as
@@ -32,6 +35,7 @@ private:
         MessageRequest request;
         MessageAnswer answer;
         std::function<void()> action;
+        bool textStartsOnly = false;
     };
     MessageAnswer respond(const MessageRequest &request);
 

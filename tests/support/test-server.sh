@@ -8,6 +8,8 @@
 #   test-server.sh start DIR           a fresh server in DIR (the connection string
 #                                      is also written to DIR/conninfo)
 #   test-server.sh stop DIR            stops that server and removes DIR
+#   test-server.sh pause DIR           stops that server, keeping its data
+#   test-server.sh resume DIR          starts a paused server again
 #
 # The port follows from DIR, so the connection string is known before the
 # server starts. PostgreSQL refuses to run as root, so under root the server
@@ -133,6 +135,22 @@ stop() {
     remove_server "$dir" "$bin"
 }
 
+pause() {
+    local dir=$1 bin
+    bin=$(bindir) || fail "no PostgreSQL server programs (initdb, pg_ctl, postgres) found"
+    [ -e "$dir/$MARK" ] || fail "$dir is not a test server folder"
+    (cd "$dir" && as_server_user "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null) ||
+        fail "the server did not stop"
+}
+
+resume() {
+    local dir=$1 bin
+    bin=$(bindir) || fail "no PostgreSQL server programs (initdb, pg_ctl, postgres) found"
+    [ -e "$dir/$MARK" ] || fail "$dir is not a test server folder"
+    (cd "$dir" && as_server_user "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 start >/dev/null) ||
+        { cat "$dir/server.log" >&2; fail "the server did not start"; }
+}
+
 case "${1:-}" in
 bindir)
     bindir
@@ -153,8 +171,12 @@ stop)
     [ $# -eq 2 ] || fail "usage: test-server.sh stop DIR"
     stop "$2"
     ;;
+pause | resume)
+    [ $# -eq 2 ] || fail "usage: test-server.sh $1 DIR"
+    "$1" "$2"
+    ;;
 *)
-    echo "usage: test-server.sh bindir | folder BUILD_DIR | conninfo DIR | start DIR | stop DIR" >&2
+    echo "usage: test-server.sh bindir | folder BUILD_DIR | conninfo DIR | start DIR | stop DIR | pause DIR | resume DIR" >&2
     exit 2
     ;;
 esac
