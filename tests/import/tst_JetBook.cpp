@@ -144,10 +144,21 @@ private slots:
                                       QStringLiteral("“员工姓名”的文字读不出（字节已损坏）")}));
     }
 
-    void aPageThatIsNotTheTablesIsReported()
+    void pagesThatCannotBeReadAreReported_data()
     {
-        JetBook book(Fixture(QStringLiteral("corrupted.mdb")));
-        const std::unique_ptr<JetBook::Rows> rows = book.rows(QStringLiteral("员工档案"), {0});
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("a page overwritten") << "corrupted.mdb" << "员工档案" << "不是它的数据页（已损坏）";
+        QTest::newRow("the last page cut off") << "truncated.mdb" << "员工工资" << "不在文件中（文件不完整）";
+    }
+    void pagesThatCannotBeReadAreReported()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, table);
+        QFETCH(QString, problem);
+        JetBook book(Fixture(file));
+        const std::unique_ptr<JetBook::Rows> rows = book.rows(table, {0});
         std::vector<JetBook::Value> values;
         QString fault;
         int read = 0;
@@ -155,14 +166,13 @@ private slots:
             ++read;
         QCOMPARE(read, 0);
         QCOMPARE(rows->pageProblems().size(), 1);
-        QVERIFY2(rows->pageProblems().first().contains(QStringLiteral("不是它的数据页（已损坏）")),
-                 qPrintable(rows->pageProblems().first()));
+        QVERIFY2(rows->pageProblems().first().contains(problem), qPrintable(rows->pageProblems().first()));
     }
 
-    void refusesATruncatedBook()
+    void refusesABookCutShort()
     {
         try {
-            JetBook book(Fixture(QStringLiteral("truncated.mdb")));
+            JetBook book(Fixture(QStringLiteral("cut-short.mdb")));
             QFAIL("a truncated book was read");
         } catch (const ImportFailure &failure) {
             QVERIFY2(failure.text().contains(QStringLiteral("（文件不完整）")), qPrintable(failure.text()));

@@ -106,7 +106,8 @@ private slots:
         QTest::addColumn<QString>("reported");
         QTest::newRow("a table missing") << "missing-table.mdb" << "缺少表：员工评价";
         QTest::newRow("a column of the wrong kind") << "wrong-kind.mdb" << "表“员工工资”的列“底薪”是 Text，应为 数字";
-        QTest::newRow("truncated") << "truncated.mdb" << "（文件不完整）";
+        QTest::newRow("the last page cut off") << "truncated.mdb" << "表“员工工资”的第 ";
+        QTest::newRow("cut short") << "cut-short.mdb" << "的定义不在文件中（文件不完整）";
         QTest::newRow("a page overwritten") << "corrupted.mdb" << "表“员工档案”的第 ";
         QTest::newRow("a repeated employee code")
             << "bad-rows.mdb" << "员工档案 第 5 行（员工编号 E001）: “员工编号”为“E001”，与第 1 行重复";

@@ -13,7 +13,8 @@
   wrong-kind.mdb     book.mdb with 员工工资.底薪 as a Text column
   bad-rows.mdb       book.mdb with a repeated employee code, an empty required value, a date that is
                      no number and a text of an odd byte count
-  truncated.mdb      book.mdb cut after its first pages
+  truncated.mdb      book.mdb without 备忘录, its last page (员工工资's data) cut off
+  cut-short.mdb      book.mdb cut inside 员工档案's first data page, the later tables' definitions lost
   corrupted.mdb      book.mdb with a data page of 员工档案 overwritten
 """
 import datetime as dt
@@ -143,8 +144,14 @@ def main(outdir):
     path = os.path.join(outdir, "book.mdb")
     data = open(path, "rb").read()
     tdef, pages = book.table_pages["员工档案"]
-    with open(os.path.join(outdir, "truncated.mdb"), "wb") as f:
+    with open(os.path.join(outdir, "cut-short.mdb"), "wb") as f:
         f.write(data[:pages[0] * 4096 + 1000])
+    shorter = write(outdir, "truncated.mdb", tables(leave_out=("备忘录",)))
+    path_short = os.path.join(outdir, "truncated.mdb")
+    whole = open(path_short, "rb").read()
+    assert shorter.table_pages["员工工资"][1][-1] == len(whole) // 4096 - 1
+    with open(path_short, "wb") as f:
+        f.write(whole[:-4096])
     damaged = bytearray(data)
     noise = random.Random(22)
     page = pages[0] * 4096
