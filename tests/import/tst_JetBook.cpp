@@ -135,6 +135,20 @@ private slots:
         QCOMPARE(ReadAll(book, QStringLiteral("部门管理")).size(), 3);
     }
 
+    void deletedRowsAreLeftOutAndAMovedRowIsReadAtItsPlace()
+    {
+        JetBook book(Fixture(QStringLiteral("book.mdb")));
+        QStringList codes;
+        QString surname;
+        for (const QStringList &row : ReadAll(book, QStringLiteral("员工档案"))) {
+            codes << row[0];
+            if (row[0] == u"E002")
+                surname = row[1];
+        }
+        QCOMPARE(codes, (QStringList{"E001", "E002", "E003", "E004"}));
+        QCOMPARE(surname, QStringLiteral("李四"));
+    }
+
     void damagedFieldsAreFaultsOfTheirRows()
     {
         JetBook book(Fixture(QStringLiteral("bad-rows.mdb")));

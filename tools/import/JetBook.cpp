@@ -11,13 +11,18 @@
 #include <string>
 #include <mdbtools.h>
 #include <set>
+#include <unordered_set>
 
 namespace {
 
 constexpr int PageSize = 4096;
 constexpr int OffsetMask = 0x1FFF;
-constexpr int DeletedRow = 0x4000;
-constexpr int MovedRow = 0x8000;
+// Flags of a row's offset (mdbtools' HACKING.md): a deleted row, and a row
+// whose place holds only a pointer to where its data is kept (an overflow
+// row). libmdb 1.0 takes them the other way round: it returns deleted rows
+// and leaves moved ones out, so the importer walks the rows itself.
+constexpr int DeletedRow = 0x8000;
+constexpr int MovedRow = 0x4000;
 // The memo header: its length with two flags, then where it is kept.
 constexpr int MemoHeader = 12;
 constexpr quint32 MemoInline = 0x80000000u;
@@ -140,6 +145,10 @@ public:
 
     bool next(std::vector<JetBook::Value> &values, QString &fault) override
     {
+        if (!walking_) {
+            collectMovedRows();
+            walking_ = true;
+        }
         for (;;) {
             if (row_ >= rowsOnPage_ && !nextPage())
                 return false;
@@ -151,15 +160,15 @@ public:
                 values.assign(wanted_.size(), {});
                 return true;
             }
-            if (start & DeletedRow)
+            // A moved row's data is read where its pointer is met.
+            if ((start & DeletedRow) || movedTo_.count(page_ << 8 | guint32(row)))
                 continue;
             values.assign(wanted_.size(), {});
-            if (start & MovedRow) {
-                fault = QStringLiteral("此行被移到别处（溢出行），读不出");
-                return true;
-            }
             fault.clear();
-            readRow(start & OffsetMask, size, values, fault);
+            if (start & MovedRow)
+                readMovedRow(start & OffsetMask, size, values, fault);
+            else
+                readRow(start & OffsetMask, size, values, fault);
             return true;
         }
     }
@@ -167,37 +176,78 @@ public:
     QStringList pageProblems() const override { return problems_; }
 
 private:
-    // The next page the table's usage map names that is one of its data pages.
-    bool nextPage()
+    // The next page the table's usage map names that is one of its data
+    // pages; the pages that are not are told when `tell`.
+    bool nextPage(bool tell = true)
     {
         for (;;) {
             const gint32 next = table_->usage_map
                                     ? mdb_map_find_next(mdb_, table_->usage_map, guint32(table_->map_sz), guint32(page_))
                                     : -1;
             if (next < 0) {
-                problems_ << QStringLiteral("表“%1”的页表已损坏，其后的页未能读出").arg(QString::fromUtf8(table_->name));
+                if (tell)
+                    problems_ << QStringLiteral("表“%1”的页表已损坏，其后的页未能读出").arg(QString::fromUtf8(table_->name));
                 return false;
             }
             if (next == 0 || guint32(next) <= page_)
                 return false;
             page_ = guint32(next);
-            if (qint64(page_) >= filePages_ || mdb_read_pg(mdb_, page_) != PageSize) {
-                problems_ << QStringLiteral("表“%1”的第 %2 页不在文件中（文件不完整）")
-                                 .arg(QString::fromUtf8(table_->name))
-                                 .arg(page_);
+            const QString problem = loadPage(page_);
+            if (!problem.isEmpty()) {
+                if (tell)
+                    problems_ << QStringLiteral("表“%1”的第 %2 页%3").arg(QString::fromUtf8(table_->name)).arg(page_).arg(problem);
                 continue;
             }
-            const unsigned char *page = mdb_->pg_buf;
-            if (page[0] != 0x01 || U32(page + 4) != table_->entry->table_pg) {
-                problems_ << QStringLiteral("表“%1”的第 %2 页不是它的数据页（已损坏）")
-                                 .arg(QString::fromUtf8(table_->name))
-                                 .arg(page_);
-                continue;
-            }
-            rowsOnPage_ = U16(page + 12);
+            rowsOnPage_ = U16(mdb_->pg_buf + 12);
             row_ = 0;
             return true;
         }
+    }
+
+    // Reads one of the table's data pages into the page buffer; why not, else empty.
+    QString loadPage(guint32 page)
+    {
+        if (qint64(page) >= filePages_ || mdb_read_pg(mdb_, page) != PageSize)
+            return QStringLiteral("不在文件中（文件不完整）");
+        if (mdb_->pg_buf[0] != 0x01 || U32(mdb_->pg_buf + 4) != table_->entry->table_pg)
+            return QStringLiteral("不是它的数据页（已损坏）");
+        return {};
+    }
+
+    // Where the table's moved rows are kept, so that the walk takes each of
+    // them once, at its pointer, whether or not it is also flagged deleted.
+    void collectMovedRows()
+    {
+        while (nextPage(false)) {
+            for (int row = 0; row < rowsOnPage_; ++row) {
+                int start = 0;
+                int size = 0;
+                if (FindRow(mdb_->pg_buf, row, start, size) && (start & MovedRow) && !(start & DeletedRow) && size >= 4)
+                    movedTo_.insert(U32(mdb_->pg_buf + (start & OffsetMask)));
+            }
+        }
+        mdb_rewind_table(table_);
+        page_ = 0;
+        rowsOnPage_ = row_ = 0;
+    }
+
+    // A moved row, read where its pointer says, then the page being walked
+    // read back.
+    void readMovedRow(int start, int size, std::vector<JetBook::Value> &values, QString &fault)
+    {
+        const quint32 place = size >= 4 ? U32(mdb_->pg_buf + start) : 0;
+        const guint32 home = page_;
+        const QString problem = place ? loadPage(place >> 8) : QStringLiteral("不是它的数据页（已损坏）");
+        int at = 0;
+        int length = 0;
+        if (!problem.isEmpty())
+            fault = QStringLiteral("此行被移到的第 %1 页%2").arg(place >> 8).arg(problem);
+        else if (!FindRow(mdb_->pg_buf, int(place & 0xFF), at, length) || (at & (MovedRow | DeletedRow)) == MovedRow)
+            fault = QStringLiteral("此行被移到的位置已损坏");
+        else
+            readRow(at & OffsetMask, length, values, fault);
+        if (!loadPage(home).isEmpty())
+            fault = QStringLiteral("第 %1 页读不回来").arg(home);
     }
 
     void readRow(int start, int size, std::vector<JetBook::Value> &values, QString &fault)
@@ -352,6 +402,8 @@ private:
     guint32 page_ = 0;
     int rowsOnPage_ = 0;
     int row_ = 0;
+    bool walking_ = false;
+    std::unordered_set<quint32> movedTo_; // page << 8 | row
     QStringList problems_;
 };
 

@@ -25,6 +25,9 @@ TEXT, MEMO, LONG, INT, BYTE, DOUBLE, SINGLE, MONEY, DATETIME, BOOL = (
     "TEXT", "MEMO", "LONG", "INT", "BYTE", "DOUBLE", "SINGLE", "MONEY", "DATETIME", "BOOL")
 TYPE_CODE = {BOOL: 0x01, BYTE: 0x02, INT: 0x03, LONG: 0x04, MONEY: 0x05, SINGLE: 0x06,
              DOUBLE: 0x07, DATETIME: 0x08, TEXT: 0x0A, "OLE": 0x0B, MEMO: 0x0C}
+# Flags in a row's offset on a data page (mdbtools' HACKING.md): deleted, and a pointer to the
+# row's data elsewhere (an overflow row).
+DELETED_ROW, OVERFLOW_ROW = 0x8000, 0x4000
 FIXED_SIZE = {BOOL: 0, BYTE: 1, INT: 2, LONG: 4, MONEY: 8, SINGLE: 4, DOUBLE: 8, DATETIME: 8}
 VARIABLE = {TEXT, MEMO, "OLE"}
 
@@ -96,9 +99,12 @@ class Column:
 
 
 class Table:
-    def __init__(self, name, columns, rows, system=False, stored_rows=None):
+    def __init__(self, name, columns, rows, system=False, stored_rows=None, deleted_rows=(), moved_rows=()):
         self.name, self.columns, self.rows, self.system = name, columns, rows, system
         self.stored_rows = stored_rows  # the count the definition records, when not the true one
+        # by index in rows: rows written as deleted, and rows whose place holds a pointer to the
+        # row kept elsewhere on the page (an overflow row; the row itself is flagged deleted)
+        self.deleted_rows, self.moved_rows = set(deleted_rows), set(moved_rows)
 
 
 class Jet4Writer:
@@ -134,6 +140,12 @@ class Jet4Writer:
         rows = self.page_rows(p)
         end = PG if rows == 0 else struct.unpack_from("<H", p, 14 + 2 * (rows - 1))[0] & 0x1FFF
         return end - (14 + 2 * (rows + 1))
+
+    def flag_row(self, at, flag):
+        """Sets a flag in the offset of the row at pg_row pointer `at`."""
+        p = self.pages[at >> 8]
+        place = 14 + 2 * (at & 0xFF)
+        struct.pack_into("<H", p, place, struct.unpack_from("<H", p, place)[0] | flag)
 
     def add_row(self, n, row):
         """Put row bytes on data page n; return its pg_row pointer (page << 8 | row)."""
@@ -229,7 +241,8 @@ class Jet4Writer:
         cols = table.columns
         nvar = sum(1 for c in cols if not c.fixed)
         body = bytearray(63)
-        struct.pack_into("<I", body, 16, len(table.rows) if table.stored_rows is None else table.stored_rows)
+        live = len(table.rows) - len(table.deleted_rows)
+        struct.pack_into("<I", body, 16, live if table.stored_rows is None else table.stored_rows)
         body[24] = 0x01
         body[40] = 0x53 if table.system else 0x4E
         struct.pack_into("<HHH", body, 41, len(cols), nvar, len(cols))
@@ -305,12 +318,18 @@ class Jet4Writer:
         for t in tables:
             tdef_pg = self.new_page()
             data_pgs = [self.data_page(tdef_pg)]
-            for values in t.rows:
+            for i, values in enumerate(t.rows):
                 assert len(values) == len(t.columns), (t.name, values)
                 r = self.pack_row(t, values)
-                if self.page_free(data_pgs[-1]) < len(r) + 2 or self.page_rows(self.pages[data_pgs[-1]]) >= 255:
+                room = len(r) + 2 + (6 if i in t.moved_rows else 0)
+                if self.page_free(data_pgs[-1]) < room or self.page_rows(self.pages[data_pgs[-1]]) >= 254:
                     data_pgs.append(self.data_page(tdef_pg))
-                self.add_row(data_pgs[-1], r)
+                at = self.add_row(data_pgs[-1], r)
+                if i in t.deleted_rows or i in t.moved_rows:
+                    self.flag_row(at, DELETED_ROW)
+                if i in t.moved_rows:
+                    # its place holds a pointer to where the row is kept
+                    self.flag_row(self.add_row(data_pgs[-1], struct.pack("<I", at)), OVERFLOW_ROW)
             used = self.add_row(maps_pg, usage_map(data_pgs))
             free = self.add_row(maps_pg, usage_map(data_pgs))
             self.pages[tdef_pg] = self.tdef(t, used, free)

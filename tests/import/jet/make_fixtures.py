@@ -8,7 +8,8 @@
                      outside the basic plane, NULLs and empty texts, memos inline / one page / a chain,
                      dates before 1899-12-30, number columns of every Jet number kind, a legacy plain
                      password, a table and a column the program does not use, and a table whose
-                     definition records no rows (as after an unclean close)
+                     definition records no rows (as after an unclean close), a deleted row and a row
+                     kept elsewhere on its page (an overflow row)
   missing-table.mdb  book.mdb without 员工评价
   wrong-kind.mdb     book.mdb with 员工工资.底薪 as a Text column
   bad-rows.mdb       book.mdb with a repeated employee code, an empty required value, a date that is
@@ -82,7 +83,10 @@ def tables(employee_rows=None, pay_base=MONEY, leave_out=()):
     depts = Table("部门管理", [c("部门名称", TEXT, 20), c("负责人", TEXT, 10)],
                   [["人事部", "王"], ["财务部", None], ["一车间", ""]], stored_rows=0)
     titles = Table("员工职务", [c("员工职务", TEXT, 20)], [["经理"], ["工程师"], ["会计师"]])
-    people = Table("员工档案", EMPLOYEE_COLUMNS, employee_rows or employees())
+    rows = employee_rows or employees()
+    # A deleted employee, and E002 kept elsewhere on its page (an overflow row).
+    rows = rows[:2] + [rows_of(EMPLOYEE_COLUMNS, [employee("E099", "已删除")])[0]] + rows[2:]
+    people = Table("员工档案", EMPLOYEE_COLUMNS, rows, deleted_rows={2}, moved_rows={1})
     check_cols = [c("员工编号", TEXT, 10), c("员工姓名", TEXT, 10), c("性别", TEXT, 2), c("职务", TEXT, 20),
                   c("所在部门", TEXT, 20), c("全勤天数", TEXT, 2), c("应出勤天数", BYTE), c("年度", TEXT, 4),
                   c("月份", TEXT, 2), c("起始日期", DATETIME), c("截止日期", DATETIME), c("起始时间", DATETIME),
