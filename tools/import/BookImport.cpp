@@ -3,28 +3,18 @@
 #include "CsvFile.h"
 #include "ImportFailure.h"
 #include "JetBook.h"
-#include "platform/Connection.h"
-#include "platform/DbError.h"
-#include "platform/SqlIdentifier.h"
-#include "platform/Statement.h"
+#include "TableLoader.h"
 #include "book/Schema.h"
+#include "platform/Connection.h"
+#include "platform/SqlIdentifier.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QHash>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace {
-
-// Values per insert, as a book copy writes them: far below what either
-// engine takes in one statement, few round trips to a server.
-constexpr int ValuesPerInsert = 8000;
-constexpr int MaxRowsPerInsert = 500;
-// How often the progress is told: rarely enough to cost nothing.
-constexpr qint64 ProgressStep = 5000;
 
 const QString DateForm = QStringLiteral("yyyy-MM-dd");
 const QString MomentForm = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -33,168 +23,6 @@ bool IsText(const ColumnSpec &column)
 {
     return column.kind == ColumnKind::Text || column.kind == ColumnKind::LongText;
 }
-
-// Writes one table's accepted rows, many to a statement; the engine gives
-// the keys in the order written.
-class RowWriter {
-public:
-    RowWriter(Connection &to, const TableSpec &table)
-        : to_(to), table_(table), width_(int(table.columns.size())),
-          rowsPerInsert_(std::clamp(ValuesPerInsert / width_, 1, MaxRowsPerInsert))
-    {
-    }
-
-    void add(const QVariantList &values)
-    {
-        pending_ << values;
-        if (pending_.size() == qsizetype(rowsPerInsert_) * width_) {
-            if (!full_)
-                full_ = std::make_unique<Statement>(to_, insertSql(rowsPerInsert_));
-            write(*full_);
-        }
-    }
-
-    void finish()
-    {
-        if (pending_.isEmpty())
-            return;
-        Statement rest(to_, insertSql(int(pending_.size() / width_)));
-        write(rest);
-    }
-
-private:
-    QString insertSql(int rows) const
-    {
-        QStringList names;
-        for (const ColumnSpec &column : table_.columns)
-            names << Quote(column.name);
-        QString marks = QStringLiteral("?,").repeated(width_);
-        marks.chop(1);
-        QString values = QStringLiteral("(%1),").arg(marks).repeated(rows);
-        values.chop(1);
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(Quote(table_.name), names.join(u','), values);
-    }
-
-    void write(Statement &insert)
-    {
-        insert.bindAll(pending_);
-        insert.execute();
-        pending_.clear();
-    }
-
-    Connection &to_;
-    const TableSpec &table_;
-    const int width_;
-    const int rowsPerInsert_;
-    std::unique_ptr<Statement> full_;
-    QVariantList pending_;
-};
-
-// Checks one table's rows by the book's rules and hands the ones it takes to
-// the writer; while nothing is to be written (a row was rejected and bad rows
-// are not skipped) it goes on checking, so every rejected row is reported.
-class TableLoader {
-public:
-    TableLoader(Connection &to, const TableSpec &table, bool addsToBook, const ImportOptions &options,
-                ImportReport &report)
-        : to_(to), table_(table), options_(options), report_(report), writer_(to, table), count_{table.name}
-    {
-        for (std::size_t c = 0; c < table.columns.size(); ++c) {
-            const ColumnSpec &column = table.columns[c];
-            if (!column.unique)
-                continue;
-            Unique unique{int(c), {}, nullptr};
-            if (addsToBook)
-                unique.inBook = std::make_shared<Statement>(
-                    to, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(Quote(table.name), Quote(column.name)));
-            uniques_.push_back(std::move(unique));
-        }
-    }
-
-    // One source row: its place (its row in a Jet table, its line in a
-    // file), its values for the declared columns, or why it could not be read.
-    void take(qint64 place, const QVariantList &values, QString fault)
-    {
-        if (++count_.read % ProgressStep == 0 && options_.progress && !options_.progress(table_.name, count_.read))
-            throw ImportFailure(QStringLiteral("导入已取消"));
-        if (fault.isEmpty())
-            fault = brokenRule(place, values);
-        if (!fault.isEmpty()) {
-            report_.rejected.push_back({table_.name, keyOf(place, values), fault});
-            return;
-        }
-        if (writing()) {
-            writer_.add(values);
-            ++count_.written;
-        }
-    }
-
-    ImportReport::Count finish()
-    {
-        if (writing())
-            writer_.finish();
-        else
-            count_.written = 0;
-        return count_;
-    }
-
-private:
-    // The values seen are kept as 64-bit hashes with the place of their row,
-    // some 40 bytes a row of a table with a unique column, not the texts.
-    struct Unique {
-        int position;
-        QHash<quint64, qint64> seen;
-        std::shared_ptr<Statement> inBook;
-    };
-
-    static QString PlaceText(qint64 place) { return QStringLiteral("第 %1 行").arg(place); }
-
-    bool writing() const { return options_.skipBadRows || report_.rejected.empty(); }
-
-    QString keyOf(qint64 place, const QVariantList &values) const
-    {
-        const QString first = values.isEmpty() ? QString() : values[0].toString();
-        if (first.isEmpty())
-            return PlaceText(place);
-        return QStringLiteral("%1（%2 %3）").arg(PlaceText(place), table_.columns[0].name, first);
-    }
-
-    QString brokenRule(qint64 place, const QVariantList &values)
-    {
-        for (std::size_t c = 0; c < table_.columns.size(); ++c) {
-            const ColumnSpec &column = table_.columns[c];
-            if (column.required && (values[qsizetype(c)].isNull() || values[qsizetype(c)].toString().isEmpty()))
-                return QStringLiteral("必填的“%1”是空的").arg(column.name);
-        }
-        for (Unique &unique : uniques_) {
-            const ColumnSpec &column = table_.columns[std::size_t(unique.position)];
-            const QString value = values[unique.position].toString();
-            if (value.isEmpty())
-                continue;
-            const quint64 key = qHash(column.ignoreCase ? value.toCaseFolded() : value, 0x6b656c76616e65);
-            const auto earlier = unique.seen.constFind(key);
-            if (earlier != unique.seen.constEnd())
-                return QStringLiteral("“%1”为“%2”，与%3重复").arg(column.name, value, PlaceText(*earlier));
-            if (unique.inBook) {
-                unique.inBook->bind(1, value);
-                const bool found = unique.inBook->step() && unique.inBook->int64(0) > 0;
-                unique.inBook->reset();
-                if (found)
-                    return QStringLiteral("账套中已有“%1”为“%2”的行").arg(column.name, value);
-            }
-            unique.seen.insert(key, place);
-        }
-        return {};
-    }
-
-    Connection &to_;
-    const TableSpec &table_;
-    const ImportOptions &options_;
-    ImportReport &report_;
-    RowWriter writer_;
-    ImportReport::Count count_;
-    std::vector<Unique> uniques_;
-};
 
 // --- Jet books
 
