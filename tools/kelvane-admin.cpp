@@ -14,6 +14,7 @@
 
 #include "BookImport.h"
 #include "ImportFailure.h"
+#include "book/Administrators.h"
 #include "book/BookCheck.h"
 #include "book/BookPlace.h"
 #include "book/FailureText.h"
@@ -167,6 +168,17 @@ void TellProblems(const QString &path, const QStringList &problems, const char *
         std::cerr << "  " << problem.toStdString() << "\n";
 }
 
+const char NoAdministratorVerdict[] = "is a book nobody can administer";
+
+QStringList FileAdministratorProblems(const QString &path)
+{
+    try {
+        return BookFileAdministratorProblems(path);
+    } catch (const DbError &error) {
+        return {QStringLiteral("%1 (%2)").arg(error.text()).arg(error.number())};
+    }
+}
+
 // Exit status 1 when anything is wrong.
 int Check(const QString &path)
 {
@@ -177,6 +189,11 @@ int Check(const QString &path)
     const QStringList problems = WholeBookProblems(path);
     if (!problems.isEmpty()) {
         TellProblems(path, problems);
+        return 1;
+    }
+    const QStringList unadministered = FileAdministratorProblems(path);
+    if (!unadministered.isEmpty()) {
+        TellProblems(path, unadministered, NoAdministratorVerdict);
         return 1;
     }
     std::cout << qPrintable(path) << ": integrity check ok\n";
@@ -401,6 +418,11 @@ int CheckServer(const QString &conninfo)
             return 1;
         }
         TellCounts(CountRows(server, BookTables()));
+        const QStringList unadministered = AdministratorProblems(server);
+        if (!unadministered.isEmpty()) {
+            TellProblems(conninfo, unadministered, NoAdministratorVerdict);
+            return 1;
+        }
     } catch (const DbError &error) {
         TellFailure(error);
         return 1;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <exception>
 
 namespace {
 
@@ -100,7 +101,14 @@ void FrmAddUsers::CmdOK_Click()
 void FrmAddUsers::storeUser(const QString &userName, const QString &password, const QString &rights)
 {
     Recordset &users = ModMain::Rs().Users;
-    const QString stored = HashPassWord(password);
+    QString stored;
+    try {
+        stored = HashPassWord(password);
+    } catch (const std::exception &failure) {
+        ShowMessage(QStringLiteral("用户没有添加：") + QString::fromUtf8(failure.what()), QStringLiteral("添加失败"),
+                    MessageIcon::Error);
+        return;
+    }
     try {
         users.addNew();
         users.setField(0, userName);

@@ -1,6 +1,8 @@
 #include "administration/FrmModifyPassWord.h"
 
+#include "book/Administrators.h"
 #include "book/Passwords.h"
+#include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/Platform.h"
 #include "shell/EntryControls.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <exception>
 
 namespace {
 
@@ -30,6 +33,13 @@ void OpenUserLookUp(Recordset &lookUp, const QString &userName)
     lookUp.open(RecordSource::Query(QStringLiteral("管理用户"), {QStringLiteral("用户名称"), QStringLiteral("用户口令")},
                                     QStringLiteral("用户名称 = ?"), {userName}),
                 ModMain::DBConn(), LockKind::Pessimistic);
+}
+
+// The password library failed (it could not start, or had no memory for a
+// hash): the operator is told, and the book is as it was.
+void ReportPasswordFailure(const std::exception &failure, const QString &outcome, const QString &title)
+{
+    ShowMessage(outcome + QString::fromUtf8(failure.what()), title, MessageIcon::Error);
 }
 
 bool PassWordMatches(const Recordset &lookUp, const QString &typed)
@@ -113,6 +123,9 @@ void FrmModifyPassWord::CmdOK_Click()
     } catch (const DbError &error) {
         ReportFailure(error);
         return;
+    } catch (const std::exception &failure) {
+        ReportPasswordFailure(failure, QStringLiteral("密码没有修改："), QStringLiteral("密码修改"));
+        return;
     }
     ShowMessage(QStringLiteral("没有该用户"), QStringLiteral("验证失败"), MessageIcon::Warning);
 }
@@ -136,7 +149,16 @@ void FrmModifyPassWord::CmdDelUser_Click()
                 lookUp.close();
                 return;
             }
+            // The rule is read under the write lock, so that two desks
+            // deleting the last two administrators cannot both pass it.
+            WriteTransaction transaction(ModMain::DBConn());
+            if (RemovesLastAdministrator(ModMain::DBConn(), lookUp.field(0).toString())) {
+                lookUp.close();
+                ShowMessage(LastAdministratorText, QStringLiteral("删除失败"), MessageIcon::Warning);
+                return;
+            }
             lookUp.deleteCurrent();
+            transaction.commit();
             lookUp.close();
             ShowMessage(QStringLiteral("用户已删除"), QStringLiteral("删除成功"));
             unload();
@@ -145,6 +167,9 @@ void FrmModifyPassWord::CmdDelUser_Click()
         lookUp.close();
     } catch (const DbError &error) {
         ReportFailure(error);
+        return;
+    } catch (const std::exception &failure) {
+        ReportPasswordFailure(failure, QStringLiteral("用户没有删除："), QStringLiteral("删除用户"));
         return;
     }
     ShowMessage(QStringLiteral("没有该用户"), QStringLiteral("删除失败"));

@@ -11,7 +11,7 @@ void InitialiseSodium()
 {
     static const bool ready = sodium_init() >= 0;
     if (!ready)
-        throw std::runtime_error("libsodium could not be initialised");
+        throw std::runtime_error("密码库无法启动");
 }
 
 QByteArray Digest(const QString &secret)
@@ -30,16 +30,29 @@ QByteArray Digest(const QString &secret)
     return digest;
 }
 
+PasswordHashing &ReplacedHashing()
+{
+    static PasswordHashing hashing;
+    return hashing;
+}
+
 } // namespace
+
+void SetPasswordHashing(PasswordHashing hashing)
+{
+    ReplacedHashing() = std::move(hashing);
+}
 
 QString HashPassWord(const QString &password)
 {
+    if (ReplacedHashing())
+        return ReplacedHashing()(password);
     InitialiseSodium();
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, utf8.constData(), size_t(utf8.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw std::runtime_error("out of memory while hashing a password");
+        throw std::runtime_error("内存不足，无法加密密码");
     return QString::fromLatin1(out);
 }
 

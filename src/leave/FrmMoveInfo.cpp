@@ -45,6 +45,7 @@ FrmMoveInfo::FrmMoveInfo() : EntryScreen(MoveInfoSettings())
     picker.lookup = &ModMain::Rs().MoveInfoCodeLookup;
     picker.lookupTable = QStringLiteral("员工档案");
     picker.copies = {{1, TxtName}, {16, TxtBranch}, {18, TxtForTitle}};
+    picker.typedCode = false;
     CmbCode = new CodePicker(picker, upper);
     DTPmovedate = NewDatePicker(upper, QStringLiteral("DTPmovedate"));
     DTPfolddate = NewDatePicker(upper, QStringLiteral("DTPfolddate"));

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "screens/Fields.h"
 #include "shell/ModMain.h"
+#include "toolkit/MessageBox.h"
 
 #include <QDateEdit>
 #include <QPushButton>
@@ -37,6 +38,7 @@ CodePickerSettings PickerSettings()
     picker.list = &ModMain::Rs().PayManageCodeList;
     picker.lookup = &ModMain::Rs().PayManageCodeLookup;
     picker.lookupTable = QStringLiteral("员工档案");
+    picker.typedCode = false;
     return picker;
 }
 
@@ -63,6 +65,16 @@ TaskWindow::Frame FrmPayManage::frame() const
 CodePicker *FrmPayManage::codePicker() const
 {
     return fields_.CmbCode;
+}
+
+bool FrmPayManage::CheckFields()
+{
+    // Only what the store's refusal would tell wrongly is told here first.
+    const QString problem = PayItemsProblem(fields_.itemTexts());
+    if (problem.isEmpty())
+        return true;
+    ShowMessage(problem, QStringLiteral("输入错误"), MessageIcon::Information);
+    return false;
 }
 
 void FrmPayManage::SaveFields()

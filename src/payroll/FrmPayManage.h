@@ -15,6 +15,7 @@ public:
 
 private:
     CodePicker *codePicker() const override;
+    bool CheckFields() override;
     void SaveFields() override;
     void ClearFields() override;
 

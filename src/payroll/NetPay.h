@@ -31,3 +31,11 @@ using PayItemTexts = std::array<QString, 8>;
 // two deductions summed left to right in that order, in double precision,
 // with no rounding but NumberText's.
 QString ComputeNetPay(const PayItemTexts &items);
+
+// Why items that hold numbers of a kind cannot be stored, told plainly: an
+// item written in full-width characters (which reads as a number once they
+// are the ASCII ones), an item beyond the range of a double, or a net pay
+// beyond it. Empty when nothing of the kind stands in the way, also when the
+// first unreadable item is simply not a number (the store's own refusal
+// tells that).
+QString PayItemsProblem(const PayItemTexts &items);

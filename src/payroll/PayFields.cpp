@@ -116,13 +116,18 @@ QList<QWidget *> PayFields::byPosition() const
             TxtBonus, TxtOther, TxtAnnuities, TxtSafety, TxtVPay,     DTPicker1};
 }
 
-void PayFields::ComputeNetPay() const
+PayItemTexts PayFields::itemTexts() const
 {
     PayItemTexts texts;
     const QList<QLineEdit *> boxes = items();
     for (int i = 0; i < 8; ++i)
         texts[i] = boxes[i]->text();
-    TxtVPay->setText(::ComputeNetPay(texts));
+    return texts;
+}
+
+void PayFields::ComputeNetPay() const
+{
+    TxtVPay->setText(::ComputeNetPay(itemTexts()));
 }
 
 void PayFields::clear() const

@@ -38,6 +38,7 @@ struct PayFields {
 
     // The eight item boxes in the order the rule takes them.
     QList<QLineEdit *> items() const;
+    PayItemTexts itemTexts() const;
     // The controls of 员工工资's columns 0 to 12, by position.
     QList<QWidget *> byPosition() const;
     void ComputeNetPay() const;

@@ -1,6 +1,7 @@
 #include "platform/BookFile.h"
 
 #include "platform/DbError.h"
+#include "platform/SqlIdentifier.h"
 #include "platform/SqliteStatement.h"
 
 #include <QFile>
@@ -127,4 +128,13 @@ QStringList IntegrityProblems(const QString &path)
     if (problems == QStringList{QStringLiteral("ok")})
         problems.clear();
     return problems;
+}
+
+bool BookFileHoldsValue(const QString &path, const QString &table, const QString &column, const QString &value)
+{
+    const ReadOnlyHandle handle(path, ReadAsUnchanging(path, ReadHeader(path)));
+    const auto find = PrepareOnFile(handle.get(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                                                      .arg(Quote(table), Quote(column)));
+    find->bind(1, value);
+    return find->step();
 }

@@ -28,3 +28,8 @@ BookFileLayout ReadBookFileLayout(const QString &path);
 // The engine's full check of every page and index, read-only: the problems
 // it reports, empty when it finds none.
 QStringList IntegrityProblems(const QString &path);
+
+// Whether a row of the table holds exactly `value` in the column, read as
+// the two above read (nothing written to the file or beside it). Throws
+// DbError.
+bool BookFileHoldsValue(const QString &path, const QString &table, const QString &column, const QString &value);

@@ -132,19 +132,24 @@ qint64 Connection::commitsSeen() const
     return engine().commitsSeen();
 }
 
-WriteTransaction::WriteTransaction(Connection &connection) : connection_(connection)
+WriteTransaction::WriteTransaction(Connection &connection)
+    : connection_(connection), outermost_(connection.writeDepth_ == 0)
 {
-    connection_.engine().beginWrite();
+    if (outermost_)
+        connection_.engine().beginWrite();
+    ++connection_.writeDepth_;
 }
 
 WriteTransaction::~WriteTransaction()
 {
-    if (!done_ && connection_.isOpen())
+    --connection_.writeDepth_;
+    if (outermost_ && !done_ && connection_.isOpen())
         connection_.engine().rollback();
 }
 
 void WriteTransaction::commit()
 {
-    connection_.engine().commit();
+    if (outermost_)
+        connection_.engine().commit();
     done_ = true;
 }

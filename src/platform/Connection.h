@@ -73,13 +73,19 @@ public:
     EngineConnection &engine() const;
 
 private:
+    friend class WriteTransaction;
+
     std::unique_ptr<EngineConnection> engine_;
     std::uint64_t generation_ = 0;
+    int writeDepth_ = 0;
 };
 
 // A write is one transaction: rolled back unless commit() was reached, so a
 // refused store leaves nothing half-written. It starts by taking the book's
 // write lock, waiting a bounded time for it (DbError::isBusy() past that).
+// One begun while another is open on the connection is part of it: a rule
+// read under the outer one's lock holds for the writes made inside, and only
+// the outermost commits or rolls back.
 class WriteTransaction {
 public:
     explicit WriteTransaction(Connection &connection);
@@ -90,5 +96,6 @@ public:
 
 private:
     Connection &connection_;
+    bool outermost_;
     bool done_ = false;
 };

@@ -9,6 +9,7 @@
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QTableView>
@@ -103,12 +104,23 @@ CodePicker::CodePicker(CodePickerSettings settings, QWidget *parent)
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setView(NewListView());
     setCurrentIndex(-1);
-    if (!settings_.typedCode)
+    if (!settings_.typedCode) {
         lineEdit()->setReadOnly(true);
+        lineEdit()->installEventFilter(this);
+    }
     for (const CodePickerSettings::Copy &copy : settings_.copies)
         SetReadOnly(copy.box, true);
     connect(this, &QComboBox::activated, this, &CodePicker::CmbCode_Activated);
     connect(lineEdit(), &QLineEdit::textEdited, this, &CodePicker::CmbCode_TextEdited);
+}
+
+bool CodePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress && isEnabled()) {
+        showPopup();
+        return true;
+    }
+    return LockableComboBox::eventFilter(watched, event);
 }
 
 void CodePicker::openList()
@@ -157,8 +169,12 @@ void CodePicker::LookUpCode()
         if (!learnt)
             for (const CodePickerSettings::Copy &copy : settings_.copies)
                 copiedColumns_ << found.fieldName(copy.position);
-        if (found.recordCount() <= 0)
-            return; // no such code: the boxes keep what they show
+        if (found.recordCount() <= 0) {
+            if (!code().isEmpty())
+                for (const CodePickerSettings::Copy &copy : settings_.copies)
+                    ClearValue(copy.box);
+            return;
+        }
         for (int i = 0; i < settings_.copies.size(); ++i)
             ShowValue(settings_.copies[i].box, found.field(learnt ? i : settings_.copies[i].position));
     } catch (const DbError &error) {

@@ -17,9 +17,10 @@ class CodeListModel;
 // `lookupTable` whose 员工编号 equals the picker's text, untrimmed, passed as a
 // bound parameter; the columns of `copies` from its first row go, by
 // position and in that order, into their boxes as text (a column without
-// value as the empty text). A code that matches no row, the empty code
-// included, leaves every box as it is; a window that wants them empty
-// empties them in its own steps.
+// value as the empty text). A code that matches no row empties the boxes,
+// so that no code is ever shown beside another employee's name; the empty
+// code leaves them as they are (a window that puts it in says in its own
+// steps what the boxes show).
 //
 // Example, the attendance window:
 //     CodePickerSettings picker;
@@ -55,7 +56,7 @@ struct CodePickerSettings {
     QString lookupTable;         // empty: no lookup (the picker only shows and takes a code)
     QList<Copy> copies;
     // Whether the operator may type a code; otherwise it is chosen from the
-    // list only.
+    // list only (the entry and query windows).
     bool typedCode = true;
 };
 
@@ -75,6 +76,10 @@ public:
     // and without a lookup.
     void showCode(const QVariant &code);
     QString code() const { return currentText(); }
+
+protected:
+    // A code chosen from the list only: a click on the text opens the list.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void LookUpCode();

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <exception>
 
 namespace {
 
@@ -131,6 +132,10 @@ void FrmLogin::upgradeLegacyPassword(Recordset &lookUp, const QString &password)
     } catch (const DbError &error) {
         lookUp.cancelUpdate();
         ReportFailure(error);
+    } catch (const std::exception &failure) {
+        // The password library failed; nothing was written.
+        ShowMessage(QStringLiteral("口令仍以旧形式保存：") + QString::fromUtf8(failure.what()), QStringLiteral("登录"),
+                    MessageIcon::Warning);
     }
 }
 

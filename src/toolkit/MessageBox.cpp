@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QWindow>
 
 namespace {
 
@@ -35,9 +36,18 @@ MessageAnswer ShowMessage(const QString &text, const QString &title, MessageIcon
     if (Responder())
         return Responder()(MessageRequest{text, title, icon, buttons});
 
+    // No window owns the box: a box shown from a queued call may wait while
+    // the window that was active goes away (a window deleting its children
+    // would delete this box under its own frame). The active window is only
+    // the box's transient parent, which places it and keeps it in front, and
+    // which Qt lets go of when that window goes.
     QMessageBox box(ToQt(icon), title, text,
-                    buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (QWidget *active = QApplication::activeWindow()) {
+        box.winId();
+        box.windowHandle()->setTransientParent(active->windowHandle());
+    }
     if (buttons == MessageButtons::YesNo)
         box.setDefaultButton(QMessageBox::Yes);
     const int pressed = box.exec();

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <stdexcept>
 
 using namespace TaskWindowDriver;
 
@@ -248,6 +249,29 @@ private slots:
         QCOMPARE(users[0][2].toString(), storedRights);
         QVERIFY(!TaskLoaded(Window));
         QVERIFY(!ModMain::Rs().Users.isOpen());
+    }
+
+    void failedHashingIsTold()
+    {
+        // The password library can fail (no memory for the hash): the
+        // operator is told, nothing is stored, and the window stays.
+        TestDatabase db;
+        QWidget *window = OpenAddUsers();
+        FillIn(window, QStringLiteral("Bob"), QStringLiteral("pw1"), QStringLiteral("pw1"));
+        SetPasswordHashing([](const QString &) -> QString { throw std::runtime_error("内存不足，无法加密密码"); });
+        MessageScript script;
+        script.expect(QStringLiteral("用户没有添加：内存不足，无法加密密码"), QStringLiteral("添加失败"),
+                      MessageIcon::Error);
+        Click(window, QStringLiteral("CmdOK"));
+        SetPasswordHashing({});
+        VERIFY_MESSAGES(script);
+        QCOMPARE(StoredUsers(db), QList<QVariantList>());
+        QVERIFY(TaskLoaded(Window));
+
+        script.expect(QStringLiteral("用户添加成功"), QStringLiteral("添加成功"));
+        Click(window, QStringLiteral("CmdOK"));
+        VERIFY_MESSAGES(script);
+        QCOMPARE(StoredUsers(db).size(), 1);
     }
 
     void missingTableIsReported()

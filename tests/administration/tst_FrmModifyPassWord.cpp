@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <stdexcept>
 
 using namespace TaskWindowDriver;
 
@@ -21,6 +22,8 @@ namespace {
 
 const QString Window = QStringLiteral("FrmModifyPassWord");
 const QString NoSuchUser = QStringLiteral("没有该用户");
+const QString LastAdministrator =
+    QStringLiteral("该用户是最后一个权限为 Administrators 的用户，不能删除：至少要留一个管理员");
 
 QWidget *OpenModifyPassWord()
 {
@@ -240,6 +243,92 @@ private slots:
                  deleted ? 0 : 1);
         QCOMPARE(StoredPassWord(db, QStringLiteral("Other")), QStringLiteral("Old1"));
         QCOMPARE(TaskLoaded(Window), !deleted);
+    }
+
+    void lastAdministratorKept_data()
+    {
+        QTest::addColumn<QStringList>("others"); // rights of the other users of the book
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("the only user") << QStringList() << false;
+        QTest::newRow("beside guests") << QStringList{"Guest", "Guest"} << false;
+        QTest::newRow("beside rights in another letter case") << QStringList{"administrators"} << false;
+        QTest::newRow("one of two administrators") << QStringList{"Guest", "Administrators"} << true;
+    }
+    void lastAdministratorKept()
+    {
+        QFETCH(QStringList, others);
+        QFETCH(bool, deleted);
+        TestDatabase db;
+        db.addUser(QStringLiteral("Boss"), QStringLiteral("b1"), QStringLiteral("Administrators"));
+        for (int i = 0; i < others.size(); ++i)
+            db.execute(QStringLiteral("INSERT INTO 管理用户 VALUES (?, 'x', ?)"),
+                       {QStringLiteral("U%1").arg(i), others[i]});
+        QWidget *window = OpenModifyPassWord();
+        window->findChild<QTabWidget *>(QStringLiteral("SSTModify"))->setCurrentIndex(1);
+        Enter(window, QStringLiteral("TxtName"), QStringLiteral("boss"));
+        Enter(window, QStringLiteral("TxtPassWord"), QStringLiteral("b1"));
+
+        MessageScript script;
+        script.question(QStringLiteral("确定删除该用户？"), QStringLiteral("删除用户"), MessageAnswer::Yes);
+        if (deleted)
+            script.expect(QStringLiteral("用户已删除"), QStringLiteral("删除成功"));
+        else
+            script.expect(LastAdministrator, QStringLiteral("删除失败"), MessageIcon::Warning);
+        Click(window, QStringLiteral("CmdDelUser"));
+        VERIFY_MESSAGES(script);
+
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 管理用户 WHERE 用户名称 = 'Boss'")).toInt(),
+                 deleted ? 0 : 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 管理用户")).toInt(), others.size() + (deleted ? 0 : 1));
+        QCOMPARE(TaskLoaded(Window), !deleted);
+    }
+
+    void otherAdministratorDeletedWhileAsking()
+    {
+        // Another desk deletes the second administrator while this desk's
+        // question waits: this deletion would now leave none.
+        TestDatabase db;
+        db.addUser(QStringLiteral("Boss"), QStringLiteral("b1"), QStringLiteral("Administrators"));
+        db.execute(QStringLiteral("INSERT INTO 管理用户 VALUES ('Deputy', 'x', 'Administrators')"));
+        QWidget *window = OpenModifyPassWord();
+        window->findChild<QTabWidget *>(QStringLiteral("SSTModify"))->setCurrentIndex(1);
+        Enter(window, QStringLiteral("TxtName"), QStringLiteral("Boss"));
+        Enter(window, QStringLiteral("TxtPassWord"), QStringLiteral("b1"));
+
+        QList<MessageRequest> shown;
+        SetMessageResponder([&](const MessageRequest &request) {
+            shown << request;
+            if (request.buttons != MessageButtons::YesNo)
+                return MessageAnswer::Ok;
+            db.execute(QStringLiteral("DELETE FROM 管理用户 WHERE 用户名称 = 'Deputy'"));
+            return MessageAnswer::Yes;
+        });
+        Click(window, QStringLiteral("CmdDelUser"));
+        SetMessageResponder({});
+
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].text, LastAdministrator);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 管理用户 WHERE 用户名称 = 'Boss'")).toInt(), 1);
+    }
+
+    void failedHashingIsTold()
+    {
+        TestDatabase db;
+        StoreUsers(db, false);
+        const QString before = StoredPassWord(db, QStringLiteral("Clerk"));
+        QWidget *window = OpenModifyPassWord();
+        Enter(window, QStringLiteral("TxtUserName"), QStringLiteral("Clerk"));
+        Enter(window, QStringLiteral("TxtForPWD"), QStringLiteral("Old1"));
+        Enter(window, QStringLiteral("TxtNewPWD"), QStringLiteral("New1"));
+        SetPasswordHashing([](const QString &) -> QString { throw std::runtime_error("内存不足，无法加密密码"); });
+        MessageScript script;
+        script.expect(QStringLiteral("密码没有修改：内存不足，无法加密密码"), QStringLiteral("密码修改"),
+                      MessageIcon::Error);
+        Click(window, QStringLiteral("CmdOK"));
+        SetPasswordHashing({});
+        VERIFY_MESSAGES(script);
+        QCOMPARE(StoredPassWord(db, QStringLiteral("Clerk")), before);
+        QVERIFY(TaskLoaded(Window));
     }
 
     void userAddedMeanwhileIsFound()

@@ -129,6 +129,30 @@ QVariantList StoredRow(TestDatabase &db, const QString &code)
 class TestFrmRecord : public QObject {
     Q_OBJECT
 private slots:
+    void workTabTakesTabInReadingOrder()
+    {
+        // Top to bottom, and left to right within a row.
+        TestDatabase db;
+        QVERIFY(Open());
+        Click("CmdAdd");
+        Control<QTabWidget>("SSTRecord")->setCurrentIndex(1);
+        QWidget *main = Window()->window();
+        QApplication::setActiveWindow(main);
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        Control("TxtForID")->setFocus();
+        QStringList order;
+        for (int i = 0; i < 7; ++i) {
+            QWidget *control = QApplication::focusWidget();
+            while (control && (control->objectName().isEmpty() || control->objectName().startsWith(u"qt_")))
+                control = control->parentWidget();
+            QVERIFY(control);
+            order << control->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(order, (QStringList{"TxtForID", "TxtForTitle", "DTPForInToWork", "comPb", "TxtForUnit", "TxtWork",
+                                     "TxtBeiZhu"}));
+    }
+
     void windowAsDesigned()
     {
         TestDatabase db;

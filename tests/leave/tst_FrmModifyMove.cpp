@@ -206,7 +206,7 @@ private slots:
 
         const TaskWindowHandle entry("mnuAddMove", "FrmMoveInfo");
         entry.open();
-        entry.type("CmbCode", QStringLiteral("E9"));
+        entry.choose("CmbCode", QStringLiteral("E9"));
         script.expect(Saved, SavedTitle);
         entry.click("cmdOK");
         entry.closeActive();

@@ -37,9 +37,11 @@ const QList<FieldDesign> &Fields()
     return fields;
 }
 
+// The code is chosen from the list; an empty code is none chosen.
 void EnterLeave(const QString &code, const QDate &from, const QDate &to, const QString &reason)
 {
-    Leave.type("CmbCode", code);
+    if (!code.isEmpty())
+        Leave.choose("CmbCode", code);
     Leave.setDate("DTPmovedate", from);
     Leave.setDate("DTPfolddate", to);
     Leave.type("TxtRemark", reason);
@@ -125,7 +127,7 @@ private slots:
         TestDatabase db;
         AddEmployee(db, QStringLiteral("E1"));
         Leave.open();
-        Leave.type("CmbCode", QStringLiteral("E1"));
+        Leave.choose("CmbCode", QStringLiteral("E1"));
         QCOMPARE(Leave.shown("TxtName"), QStringLiteral("名E1"));
         QCOMPARE(Leave.shown("TxtBranch"), QStringLiteral("部E1"));
         QCOMPARE(Leave.shown("TxtForTitle"), QStringLiteral("职E1"));
@@ -198,6 +200,7 @@ private slots:
     void codeOfBlanksIsNotEmpty()
     {
         TestDatabase db;
+        AddEmployee(db, QStringLiteral("  "));
         MessageScript script;
         Leave.open();
         EnterLeave(QStringLiteral("  "), QDate(2005, 3, 1), QDate(2005, 3, 4), QStringLiteral("探亲"));

@@ -65,7 +65,7 @@ QVariantList ExpectedRow(const QStringList &items, double net)
 
 void EnterPayOfE1(const QStringList &items)
 {
-    Pay.type("CmbCode", QStringLiteral("E1"));
+    Pay.choose("CmbCode", QStringLiteral("E1"));
     EnterItems(items);
     Pay.setDate("DTPicker1", QDate(2005, 1, 31));
 }
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(Pay.shown("CmbCode"), QStringLiteral("E2"));
         QCOMPARE(Pay.shown("TxtName"), QStringLiteral("名E2"));
         QCOMPARE(Pay.shown("TxtBrach"), QStringLiteral("部E2"));
-        Pay.type("CmbCode", QStringLiteral("E1"));
+        Pay.choose("CmbCode", QStringLiteral("E1"));
         QCOMPARE(Pay.shown("TxtName"), QStringLiteral("名E1"));
         QCOMPARE(Pay.shown("TxtBrach"), QStringLiteral("部E1"));
         QVERIFY(Pay.control<QLineEdit>("TxtName")->isReadOnly());
@@ -291,7 +291,19 @@ private slots:
         QTest::newRow("item 1,500") << "E1" << QStringList{"3000", "500", "200", "800", "1000", "0", "1,500", "60"}
                                     << NotANumber;
         QTest::newRow("item beyond a double")
-            << "E1" << QStringList{"1E400", "500", "200", "800", "1000", "0", "240", "60"} << NotANumber;
+            << "E1" << QStringList{"1E400", "500", "200", "800", "1000", "0", "240", "60"}
+            << QStringLiteral("底薪“1E400”超出可计算的范围");
+        QTest::newRow("net pay beyond a double")
+            << "E1" << QStringList{"1E308", "1E308", "200", "800", "1000", "0", "240", "60"}
+            << QStringLiteral("实发工资超出可计算的范围：请检查各项金额");
+        QTest::newRow("full-width digits")
+            << "E1" << QStringList{"3000", "５００", "200", "800", "1000", "0", "240", "60"}
+            << QStringLiteral("加班费“５００”含全角字符，读不成数字：请用半角数字输入");
+        QTest::newRow("full-width digits after an item that is no number")
+            << "E1" << QStringList{"12abc", "５００", "200", "800", "1000", "0", "240", "60"} << NotANumber;
+        QTest::newRow("full-width letters") << "E1"
+                                            << QStringList{"3000", "５００ａ", "200", "800", "1000", "0", "240", "60"}
+                                            << NotANumber;
         QTest::newRow("no code, all items numbers") << "" << Items5200 << NoCode;
         QTest::newRow("no code and an empty item")
             << "" << QStringList{"3000", "500", "200", "800", "1000", "0", "240", ""} << NotANumber;
@@ -305,8 +317,10 @@ private slots:
         AddEmployees(db, 1);
         MessageScript script;
         Pay.open();
-        EnterPayOfE1(items);
-        Pay.type("CmbCode", code);
+        if (!code.isEmpty())
+            Pay.choose("CmbCode", code);
+        EnterItems(items);
+        Pay.setDate("DTPicker1", QDate(2005, 1, 31));
         const QString net = Pay.shown("TxtVPay");
         script.expect(message, Refused, MessageIcon::Information);
         Pay.click("CmdOK");
@@ -319,7 +333,7 @@ private slots:
         QCOMPARE(Pay.shown("DTPicker1"), QStringLiteral("2005-01-31"));
 
         // Corrected, the entries are stored as one row of their own.
-        Pay.type("CmbCode", QStringLiteral("E1"));
+        Pay.choose("CmbCode", QStringLiteral("E1"));
         EnterItems(Items5200);
         script.expect(Saved, SavedTitle);
         Pay.click("CmdOK");

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Statement.h"
 
+#include <QAbstractItemView>
 #include <sqlite3.h>
 
 using namespace TaskWindowDriver;
@@ -201,22 +202,25 @@ private slots:
         QCOMPARE(TextOf(ChildOf(picker.window, QStringLiteral("TxtName"))), QStringLiteral("名[%1]").arg(employee));
     }
 
-    void codeMatchingNoRowLeavesTheBoxes_data()
+    void typedCodeMatchingNoRow_data()
     {
         QTest::addColumn<int>("use");
         QTest::addColumn<QString>("typed"); // empty: the code is rubbed out
+        QTest::addColumn<bool>("emptied");
         for (int i = 0; i < Uses().size(); ++i) {
             const QByteArray window = Uses()[i].window.toLatin1();
-            QTest::newRow(window + " unknown code") << i << "ZZ";
-            QTest::newRow(window + " empty code") << i << "";
-            QTest::newRow(window + " blanks only") << i << "  ";
-            QTest::newRow(window + " trimmed form of a code with blanks") << i << "E1";
+            QTest::newRow(window + " unknown code") << i << "ZZ" << true;
+            QTest::newRow(window + " blanks only") << i << "  " << true;
+            QTest::newRow(window + " trimmed form of a code with blanks") << i << "E1" << true;
+            QTest::newRow(window + " code rubbed out") << i << "" << false;
         }
     }
-    void codeMatchingNoRowLeavesTheBoxes()
+    void typedCodeMatchingNoRow()
     {
+        // A code never stands beside another employee's name.
         QFETCH(int, use);
         QFETCH(QString, typed);
+        QFETCH(bool, emptied);
         const PickerUse &picker = Uses()[use];
         TestDatabase db;
         InsertEmployee(db, QStringLiteral(" E1"));
@@ -232,8 +236,60 @@ private slots:
         TypeText(Picker(picker), typed);
 
         QCOMPARE(TextOf(Picker(picker)), typed);
-        QCOMPARE(BoxTexts(picker), filled);
+        QMap<QString, QString> expected = filled;
+        if (emptied)
+            for (QString &text : expected)
+                text.clear();
+        QCOMPARE(BoxTexts(picker), expected);
         QVERIFY(EditingIn(picker.window));
+    }
+
+    void entryPickerTakesNoTyping_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("numbers"); // boxes that must hold a number to be stored
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("pay entry") << "mnuPlanPay" << "FrmPayManage"
+                                   << QStringList{"TxtPay", "TxtTimeOver", "TxtAllowance", "TxtRent", "TxtBonus",
+                                                  "TxtOther", "TxtAnnuities", "TxtSafety"}
+                                   << "CmdOK" << "员工工资";
+        QTest::newRow("leave entry") << "mnuAddMove" << "FrmMoveInfo" << QStringList() << "cmdOK" << "请假信息";
+    }
+    void entryPickerTakesNoTyping()
+    {
+        // The entry windows store the boxes beside the code: the code is a
+        // choice from the list, so the two always belong together.
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        QFETCH(QStringList, numbers);
+        QFETCH(QString, confirm);
+        QFETCH(QString, table);
+        TestDatabase db;
+        InsertEmployee(db, QStringLiteral("E1"));
+        OpenTask(command, window);
+        auto *picker = ChildOf<QComboBox>(window, QStringLiteral("CmbCode"));
+        picker->setFocus();
+        QTest::keyClick(picker, Qt::Key_Down);
+        QCOMPARE(TextOf(picker), QStringLiteral("E1"));
+
+        TypeText(picker, QStringLiteral("E009"));
+        QTest::keyClick(picker->lineEdit(), Qt::Key_Backspace);
+        QTest::mouseClick(picker->lineEdit(), Qt::LeftButton); // opens the list to choose from
+        QVERIFY(picker->view()->isVisible());
+        picker->hidePopup();
+
+        QCOMPARE(TextOf(picker), QStringLiteral("E1"));
+        QCOMPARE(TextOf(ChildOf(window, QStringLiteral("TxtName"))), QStringLiteral("名E1"));
+        for (const QString &box : numbers)
+            ReplaceText(ChildOf(window, box), QStringLiteral("0"));
+        MessageScript script;
+        script.expect(QStringLiteral("数据已被保存"), QStringLiteral("保存成功"));
+        QTest::mouseClick(ChildOf<QPushButton>(window, confirm), Qt::LeftButton);
+        VERIFY_MESSAGES(script);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 员工编号 || '/' || 员工姓名 FROM %1").arg(table)).toString(),
+                 QStringLiteral("E1/名E1"));
     }
 
     void listOffersAnEmployeeAddedSince_data()

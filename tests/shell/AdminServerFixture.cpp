@@ -140,6 +140,8 @@ void MakeFilledBook(const QString &path)
     WriteTransaction transaction(book);
     for (const TableSpec &table : BookTables())
         Fill(book, table, 300, hashed);
+    // Someone can administer it, as every book the tool makes.
+    InsertUser(book, QStringLiteral("Administrator"), hashed, QStringLiteral("Administrators"));
     transaction.commit();
 }
 

@@ -23,6 +23,8 @@ private slots:
         QTest::newRow("a page overwritten inside the file") << "overwritten" << 1 << "is damaged";
         QTest::newRow("the last page cut short") << "truncated" << 1 << "文件被截断或已损坏";
         QTest::newRow("a table missing") << "missing table" << 1 << "缺少表：员工评价";
+        QTest::newRow("no user with the rights Administrators")
+            << "no administrator" << 1 << "没有权限为 Administrators 的用户";
     }
     void check()
     {
@@ -39,6 +41,10 @@ private slots:
                                               "WHERE i < 2000) INSERT INTO 部门管理 SELECT '部门' || i FROM n"));
             if (damage == u"missing table")
                 connection.execute(QStringLiteral("DROP TABLE 员工评价"));
+            // Rights in another letter case make no administrator.
+            InsertUser(connection, QStringLiteral("Administrator"), QStringLiteral("x"),
+                       damage == u"no administrator" ? QStringLiteral("administrators")
+                                                     : QStringLiteral("Administrators"));
         }
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));

@@ -105,6 +105,7 @@ private slots:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("reported");
         QTest::newRow("a table missing") << "missing-table.mdb" << "缺少表：员工评价";
+        QTest::newRow("no user of the rights Administrators") << "no-administrator.mdb" << "Administrators";
         QTest::newRow("a column of the wrong kind") << "wrong-kind.mdb" << "表“员工工资”的列“底薪”是 Text，应为 数字";
         QTest::newRow("the last page cut off") << "truncated.mdb" << "表“员工工资”的第 ";
         QTest::newRow("cut short") << "cut-short.mdb" << "的定义不在文件中（文件不完整）";

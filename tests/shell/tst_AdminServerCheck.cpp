@@ -55,6 +55,29 @@ private slots:
         QCOMPARE(TablesAndRows(schema.book()), before);
     }
 
+    void checkFindsNoAdministrator()
+    {
+        SKIP_WITHOUT_SERVER();
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("DateBase.mdb"));
+        MakeFilledBook(path);
+        const ServerSchema schema;
+        QCOMPARE(RunAdmin({QStringLiteral("copy"), QStringLiteral("--from"), path, QStringLiteral("--to-server"),
+                           schema.conninfo()})
+                     .exitCode,
+                 0);
+        {
+            Connection server;
+            server.open(schema.book());
+            server.execute(QStringLiteral("UPDATE 管理用户 SET 用户权限 = 'Guest' WHERE 用户权限 = 'Administrators'"));
+        }
+
+        const AdminRun run = RunAdmin({QStringLiteral("check"), QStringLiteral("--server"), schema.conninfo()});
+
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.output.contains(QStringLiteral("没有权限为 Administrators 的用户")), qPrintable(run.output));
+    }
+
     void commandsTakeTheServerTheSettingsName()
     {
         SKIP_WITHOUT_SERVER();

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <stdexcept>
 
 namespace {
 
@@ -195,6 +196,24 @@ private slots:
         SignInAs(QStringLiteral("Old"), QStringLiteral("Pass12"));
         VERIFY_MESSAGES(script);
         QVERIFY(VisibleWindow(QStringLiteral("Frmmdimain")));
+    }
+
+    void legacyPasswordKeptWhenHashingFails()
+    {
+        // The password was right: the sign-in stands, the operator is told,
+        // and the next sign-in tries the upgrade again.
+        TestDatabase db;
+        db.execute(QStringLiteral("INSERT INTO 管理用户 VALUES ('Old', 'Pass12', 'Administrators')"));
+        QVERIFY(ModMain::Main());
+        SetPasswordHashing([](const QString &) -> QString { throw std::runtime_error("内存不足，无法加密密码"); });
+        MessageScript script;
+        script.expect(QStringLiteral("口令仍以旧形式保存：内存不足，无法加密密码"), QStringLiteral("登录"),
+                      MessageIcon::Warning);
+        SignInAs(QStringLiteral("Old"), QStringLiteral("Pass12"));
+        SetPasswordHashing({});
+        VERIFY_MESSAGES(script);
+        QVERIFY(VisibleWindow(QStringLiteral("Frmmdimain")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 用户口令 FROM 管理用户")).toString(), QStringLiteral("Pass12"));
     }
 
     void guestRights_data()

@@ -4,6 +4,7 @@
 #include "ImportFailure.h"
 #include "JetBook.h"
 #include "TableLoader.h"
+#include "book/Administrators.h"
 #include "book/Schema.h"
 #include "platform/Connection.h"
 #include "platform/SqlIdentifier.h"
@@ -212,6 +213,9 @@ ImportReport ImportJetBook(const QString &source, Connection &to, const ImportOp
         else
             LoadJetTable(book, table, positions[t], to, options, report);
     }
+    // The rows written must leave someone who can keep the users.
+    if (report.problems.isEmpty() && (options.skipBadRows || report.rejected.empty()))
+        report.problems << AdministratorProblems(to);
     if (!report.problems.isEmpty() || !(options.skipBadRows || report.rejected.empty())) {
         for (ImportReport::Count &count : report.counts)
             count.written = 0;

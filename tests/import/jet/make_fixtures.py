@@ -12,6 +12,7 @@
                      kept elsewhere on its page (an overflow row)
   missing-table.mdb  book.mdb without 员工评价
   wrong-kind.mdb     book.mdb with 员工工资.底薪 as a Text column
+  no-administrator.mdb  book.mdb without a user of the rights Administrators
   bad-rows.mdb       book.mdb with a repeated employee code, an empty required value, a date that is
                      no number and a text of an odd byte count
   truncated.mdb      book.mdb without 备忘录, its last page (员工工资's data) cut off
@@ -75,9 +76,9 @@ def employees(extra=()):
     return rows_of(EMPLOYEE_COLUMNS, people + list(extra))
 
 
-def tables(employee_rows=None, pay_base=MONEY, leave_out=()):
+def tables(employee_rows=None, pay_base=MONEY, leave_out=(), top_rights="Administrators"):
     users = Table("管理用户", [c("用户名称", TEXT, 15), c("用户口令", TEXT, 10), c("用户权限", TEXT, 14)], [
-        ["Administrator", "secret", "Administrators"],
+        ["Administrator", "secret", top_rights],
         ["张三", "zs123", "Guest"],
     ])
     depts = Table("部门管理", [c("部门名称", TEXT, 20), c("负责人", TEXT, 10)],
@@ -136,6 +137,7 @@ def main(outdir):
     book = write(outdir, "book.mdb", tables())
     write(outdir, "missing-table.mdb", tables(leave_out=("员工评价",)))
     write(outdir, "wrong-kind.mdb", tables(pay_base=TEXT))
+    write(outdir, "no-administrator.mdb", tables(top_rights="超级用户"))
     bad = employees([
         employee("E001", "重复者"),                        # the code of the first row again
         employee("E006", "无性别", 性别=""),                # a required value empty
