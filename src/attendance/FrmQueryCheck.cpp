@@ -1,5 +1,6 @@
 #include "attendance/FrmQueryCheck.h"
 
+#include "attendance/AttendanceSheet.h"
 #include "platform/Platform.h"
 #include "screens/CodePicker.h"
 #include "screens/Fields.h"
@@ -68,6 +69,8 @@ FrmQueryCheck::FrmQueryCheck() : QueryScreen(CheckQuerySettings())
     criteria.CmbMonth = CmbMonth;
     criteria.alsoReset = {TxtYear};
     useCriteria(criteria);
+    addGridCommand(AttendanceSheetCommands::Print());
+    addGridCommand(AttendanceSheetCommands::SavePdf());
 }
 
 TaskWindow::Frame FrmQueryCheck::frame() const

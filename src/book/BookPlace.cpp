@@ -23,6 +23,12 @@ QString SignInPasswordPrefill()
     return settings.value(QStringLiteral("SignInPasswordPrefill")).toString();
 }
 
+QString CompanyName()
+{
+    QSettings settings(SettingsPath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("Company")).toString().trimmed();
+}
+
 BookLocation Book()
 {
     QSettings settings(SettingsPath(), QSettings::IniFormat);

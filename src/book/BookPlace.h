@@ -17,5 +17,8 @@ QString SettingsPath();
 BookLocation Book();
 // The text pre-filled into the sign-in password box; empty unless configured.
 QString SignInPasswordPrefill();
+// The office's name that printed payslips and sheets carry (`Company=`);
+// empty unless configured.
+QString CompanyName();
 
 } // namespace ModMain

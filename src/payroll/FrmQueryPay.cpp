@@ -1,5 +1,6 @@
 #include "payroll/FrmQueryPay.h"
 
+#include "payroll/PayslipCommands.h"
 #include "platform/Platform.h"
 #include "screens/CodePicker.h"
 #include "shell/ModMain.h"
@@ -50,6 +51,8 @@ FrmQueryPay::FrmQueryPay() : QueryScreen(QueryPaySettings())
     QueryCriteria criteria = CodeNameCriteria(who);
     AddDateRange(criteria, dates, QStringLiteral("计发时间"));
     useCriteria(criteria);
+    addGridCommand(PayslipCommands::Print());
+    addGridCommand(PayslipCommands::SavePdf());
 }
 
 TaskWindow::Frame FrmQueryPay::frame() const

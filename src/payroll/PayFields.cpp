@@ -60,9 +60,9 @@ PayFields PayFields::Build(QWidget *window, CodePickerSettings picker)
     if (!picker.lookupTable.isEmpty())
         picker.copies = {{1, f.TxtName}, {16, f.TxtBrach}};
     f.CmbCode = new CodePicker(picker, employee);
-    Place(employee, QStringLiteral("员工编号："), f.CmbCode, 0, 0);
-    Place(employee, QStringLiteral("员工姓名："), f.TxtName, 0, 1);
-    Place(employee, QStringLiteral("所在部门："), f.TxtBrach, 1, 0);
+    Place(employee, PayCaptions::Code, f.CmbCode, 0, 0);
+    Place(employee, PayCaptions::Name, f.TxtName, 0, 1);
+    Place(employee, PayCaptions::Department, f.TxtBrach, 1, 0);
 
     QGroupBox *additions = NewFrame(window, QStringLiteral("Frame2"), top, 3);
     f.TxtPay = NewTextBox(additions, QStringLiteral("TxtPay"));
@@ -71,25 +71,25 @@ PayFields PayFields::Build(QWidget *window, CodePickerSettings picker)
     f.TxtRent = NewTextBox(additions, QStringLiteral("TxtRent"));
     f.TxtBonus = NewTextBox(additions, QStringLiteral("TxtBonus"));
     f.TxtOther = NewTextBox(additions, QStringLiteral("TxtOther"));
-    Place(additions, QStringLiteral("底    薪："), f.TxtPay, 0, 0, true);
-    Place(additions, QStringLiteral("加 班 费："), f.TxtTimeOver, 0, 1, true);
-    Place(additions, QStringLiteral("补    贴："), f.TxtAllowance, 1, 0, true);
-    Place(additions, QStringLiteral("房    贴："), f.TxtRent, 1, 1, true);
-    Place(additions, QStringLiteral("奖    金："), f.TxtBonus, 2, 0, true);
-    Place(additions, QStringLiteral("其    它："), f.TxtOther, 2, 1, true);
+    Place(additions, PayCaptions::Items[0], f.TxtPay, 0, 0, true);
+    Place(additions, PayCaptions::Items[1], f.TxtTimeOver, 0, 1, true);
+    Place(additions, PayCaptions::Items[2], f.TxtAllowance, 1, 0, true);
+    Place(additions, PayCaptions::Items[3], f.TxtRent, 1, 1, true);
+    Place(additions, PayCaptions::Items[4], f.TxtBonus, 2, 0, true);
+    Place(additions, PayCaptions::Items[5], f.TxtOther, 2, 1, true);
 
     QGroupBox *deductions = NewFrame(window, QStringLiteral("Frame3"), top, 1);
     f.TxtAnnuities = NewTextBox(deductions, QStringLiteral("TxtAnnuities"));
     f.TxtSafety = NewTextBox(deductions, QStringLiteral("TxtSafety"));
-    Place(deductions, QStringLiteral("养 老 金："), f.TxtAnnuities, 0, 0, true);
-    Place(deductions, QStringLiteral("医疗保险："), f.TxtSafety, 0, 1, true);
+    Place(deductions, PayCaptions::Items[6], f.TxtAnnuities, 0, 0, true);
+    Place(deductions, PayCaptions::Items[7], f.TxtSafety, 0, 1, true);
 
     QGroupBox *result = NewFrame(window, QStringLiteral("Frame4"), top, 1);
     f.TxtVPay = NewTextBox(result, QStringLiteral("TxtVPay"));
     f.TxtVPay->setReadOnly(true);
     f.DTPicker1 = NewDatePicker(result, QStringLiteral("DTPicker1"));
-    Place(result, QStringLiteral("实发工资："), f.TxtVPay, 0, 0);
-    Place(result, QStringLiteral("计发时间："), f.DTPicker1, 0, 1);
+    Place(result, PayCaptions::NetPay, f.TxtVPay, 0, 0);
+    Place(result, PayCaptions::PayDate, f.DTPicker1, 0, 1);
 
     // The code comes first when tabbing, then the boxes it fills, then the items.
     QWidget *previous = f.CmbCode;

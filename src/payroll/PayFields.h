@@ -4,10 +4,24 @@
 #include "screens/CodePicker.h"
 
 #include <QList>
+#include <QStringList>
 
 class QDateEdit;
 class QLineEdit;
 class QWidget;
+
+// The captions of the pay windows' fields, as they show them.
+namespace PayCaptions {
+inline const QString Code = QStringLiteral("员工编号：");
+inline const QString Name = QStringLiteral("员工姓名：");
+inline const QString Department = QStringLiteral("所在部门：");
+// The eight items in the order the net-pay rule takes them.
+inline const QStringList Items{QStringLiteral("底    薪："), QStringLiteral("加 班 费："), QStringLiteral("补    贴："),
+                               QStringLiteral("房    贴："), QStringLiteral("奖    金："), QStringLiteral("其    它："),
+                               QStringLiteral("养 老 金："), QStringLiteral("医疗保险：")};
+inline const QString NetPay = QStringLiteral("实发工资：");
+inline const QString PayDate = QStringLiteral("计发时间：");
+} // namespace PayCaptions
 
 // The fields both pay windows show, in four frames one below the other: the
 // employee, the six additions, the two deductions, and the net pay with the

@@ -98,12 +98,17 @@ QString ProposedPath(QWidget *grid, Format format)
 
 } // namespace
 
+QString GridCaption(QWidget *grid)
+{
+    return Caption(grid);
+}
+
 std::unique_ptr<ExportTable> TableOf(GridSource &source)
 {
     return std::make_unique<SourceTable>(source);
 }
 
-void ShowMenu(QWidget *grid, GridSource &source, const QPoint &globalPlace)
+void ShowMenu(QWidget *grid, GridSource &source, const QPoint &globalPlace, const QList<GridCommand> &more)
 {
     QMenu menu(grid);
     QAction *excel = menu.addAction(QStringLiteral("导出为 Excel 文件…"));
@@ -112,6 +117,13 @@ void ShowMenu(QWidget *grid, GridSource &source, const QPoint &globalPlace)
     csv->setObjectName(QStringLiteral("mnuExportCsv"));
     QObject::connect(excel, &QAction::triggered, grid, [grid, &source] { Export(grid, source, Format::Excel); });
     QObject::connect(csv, &QAction::triggered, grid, [grid, &source] { Export(grid, source, Format::Csv); });
+    if (!more.isEmpty())
+        menu.addSeparator();
+    for (const GridCommand &command : more) {
+        QAction *action = menu.addAction(command.caption);
+        action->setObjectName(command.name);
+        QObject::connect(action, &QAction::triggered, grid, [grid, &source, run = command.run] { run(grid, source); });
+    }
     menu.exec(globalPlace);
 }
 

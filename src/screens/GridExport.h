@@ -1,7 +1,9 @@
 #pragma once
 
+#include "screens/GridCommand.h"
 #include "screens/TableExport.h"
 
+#include <QList>
 #include <memory>
 
 class GridSource;
@@ -15,9 +17,12 @@ class QWidget;
 // long export shows a progress dialog that cancels it.
 namespace GridExport {
 
-// Shows the menu at a place on the screen; what the operator picks runs
-// before it returns.
-void ShowMenu(QWidget *grid, GridSource &source, const QPoint &globalPlace);
+// Shows the menu at a place on the screen, the grid's further commands
+// after the exports; what the operator picks runs before it returns.
+void ShowMenu(QWidget *grid, GridSource &source, const QPoint &globalPlace, const QList<GridCommand> &more = {});
+
+// The caption of the task window the grid stands in.
+QString GridCaption(QWidget *grid);
 
 // The source's rows as an export reads them, each column of the kind its
 // table declares.

@@ -88,6 +88,11 @@ void QueryScreen::useCriteria(const QueryCriteria &criteria)
     criteria_ = criteria;
 }
 
+void QueryScreen::addGridCommand(const GridCommand &command)
+{
+    grid_->addCommand(command);
+}
+
 void QueryScreen::putButtonsLastInTabOrder()
 {
     // The screen's own controls exist before the window's criteria; Tab goes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Recordset.h"
+#include "screens/GridCommand.h"
 #include "shell/TaskWindow.h"
 
 #include <QList>
@@ -87,6 +88,8 @@ protected:
 
     // Called by the window once its criteria controls exist.
     void useCriteria(const QueryCriteria &criteria);
+    // A command of the window's own in the result grid's context menu.
+    void addGridCommand(const GridCommand &command);
 
 private:
     QPushButton *newButton(const QuerySettings::Button &button, int leftTwips);

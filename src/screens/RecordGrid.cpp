@@ -2,6 +2,7 @@
 
 #include "platform/DbError.h"
 #include "screens/GridExport.h"
+#include "screens/GridPrint.h"
 #include "screens/GridSource.h"
 #include "screens/RecordListModel.h"
 
@@ -17,6 +18,7 @@ RecordGrid::RecordGrid(QWidget *parent) : QTableView(parent), model_(new RecordL
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setWordWrap(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    commands_ << GridPrint::PrintCommand();
 }
 
 RecordGrid::~RecordGrid() = default;
@@ -74,7 +76,7 @@ void RecordGrid::contextMenuEvent(QContextMenuEvent *event)
     if (!source)
         return;
     exporting_ = true;
-    GridExport::ShowMenu(this, *source, event->globalPos());
+    GridExport::ShowMenu(this, *source, event->globalPos(), commands_);
     exporting_ = false;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "screens/GridCommand.h"
+
+#include <QList>
 #include <QTableView>
 #include <memory>
 #include <optional>
@@ -36,9 +39,11 @@ public:
     // For a query's result: the grid keeps its picture while hidden and shows
     // the same rows again, holding back the file's checkpoints meanwhile.
     void keepPictureWhileHidden() { keepsPicture_ = true; }
+    // A command of the window's own in the context menu, after "打印…".
+    void addCommand(const GridCommand &command) { commands_ << command; }
 
 protected:
-    // Right click or the context-menu key: the export commands.
+    // Right click or the context-menu key: the export and print commands.
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -55,4 +60,5 @@ private:
         QString table;
     };
     std::optional<DueTable> due_;
+    QList<GridCommand> commands_;
 };

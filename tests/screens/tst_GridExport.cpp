@@ -100,7 +100,8 @@ private slots:
 
         const QStringList offered = PickFromMenu(w.grid, QStringLiteral("mnuExportCsv"));
 
-        QCOMPARE(offered, (QStringList{QStringLiteral("导出为 Excel 文件…"), QStringLiteral("导出为 CSV 文件…")}));
+        QCOMPARE(offered, (QStringList{QStringLiteral("导出为 Excel 文件…"), QStringLiteral("导出为 CSV 文件…"), QString(),
+                                       QStringLiteral("打印…")}));
         VERIFY_MESSAGES(script);
         QCOMPARE(asked.proposedPath, QDir::home().filePath(QStringLiteral("整理员工工资-2026-12-22.csv")));
         QCOMPARE(asked.filter, QStringLiteral("CSV 文件 (*.csv)"));
