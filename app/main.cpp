@@ -17,8 +17,16 @@ int main(int argc, char *argv[])
     RegisterFontSubstitutions();
     InstallOperatorConventions();
     ModMain::UseTaskCommands(TaskCommands());
+    // The day's copy after the sign-in, which upgrades a legacy password;
+    // the end's copy only for a run in which someone worked.
+    ModMain::UseFirstSignInTask([] {
+        DailyBackup::StartInBackground();
+        SetCleanEndTask(DailyBackup::TakeAtProgramEnd);
+    });
     if (!ModMain::Main())
         return 1;
-    DailyBackup::StartInBackground();
-    return app.exec();
+    const int status = app.exec();
+    if (status == 0)
+        RunCleanEndTask();
+    return status;
 }

@@ -200,17 +200,17 @@ int Check(const QString &path)
     return 0;
 }
 
-// Moves a file with its log and index beside it to another name; the engine
-// finds them there again when that file is opened.
-bool MoveBook(const QString &from, const QString &to)
+// A name in the book's folder, dated, that no file has yet.
+QString KeptName(const QString &path)
 {
-    if (!QFile::rename(from, to))
-        return false;
-    for (const QString &side : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        if (QFileInfo::exists(from + side))
-            QFile::rename(from + side, to + side);
-    }
-    return true;
+    const QFileInfo book(path);
+    const QString stem = QStringLiteral("%1-replaced-%2")
+                             .arg(book.completeBaseName(),
+                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QString kept = book.dir().filePath(QStringLiteral("%1.%2").arg(stem, book.suffix()));
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = book.dir().filePath(QStringLiteral("%1-%2.%3").arg(stem).arg(n).arg(book.suffix()));
+    return kept;
 }
 
 // Puts a copy of `from` in the book's place, keeping the book it replaces
@@ -232,28 +232,17 @@ int Restore(const QString &from, const QString &path)
                   << " is open in a program; close every copy of the program and try again. Nothing was restored\n";
         return 1;
     }
-    QString kept;
-    if (QFileInfo::exists(path)) {
-        const QFileInfo book(path);
-        kept = book.dir().filePath(QStringLiteral("%1-replaced-%2.%3")
-                                       .arg(book.completeBaseName(),
-                                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")),
-                                            book.suffix()));
-        if (!MoveBook(path, kept)) {
-            std::cerr << "kelvane-admin: cannot move " << qPrintable(path) << " aside; nothing was restored\n";
-            return 1;
-        }
-    }
+    const bool replacing = QFileInfo::exists(path);
+    const QString kept = replacing ? KeptName(path) : QString();
     QDir().mkpath(QFileInfo(path).absolutePath());
     try {
-        CopyBook(from, path);
+        ReplaceBook(from, path, kept);
     } catch (const DbError &error) {
         std::cerr << "kelvane-admin: " << qPrintable(error.text()) << " (" << error.number() << ")\n";
-        if (!kept.isEmpty() && MoveBook(kept, path))
-            std::cerr << "kelvane-admin: the book is back as it was; nothing was restored\n";
+        std::cerr << "kelvane-admin: nothing was restored; the book is as it was\n";
         return 1;
     }
-    if (!kept.isEmpty())
+    if (replacing)
         std::cout << "kept the replaced book as " << qPrintable(kept) << "\n";
     std::cout << "restored " << qPrintable(path) << " from " << qPrintable(from) << " (integrity check: ok)\n";
     return 0;

@@ -21,6 +21,15 @@ build() {
     cmake --build build
 }
 
+# The SQLite copy of the suite once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in a folder of its own.
+test_sanitized() {
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR=ON -DKELVANE_SANITIZE=ON \
+          -DKELVANE_SERVER_TESTS=OFF
+    cmake --build build-asan
+    (cd build-asan && TZ=Asia/Shanghai QT_QPA_PLATFORM=offscreen ctest -j"$(nproc)" --output-on-failure)
+}
+
 case "${1:-}" in
 run)
     install_packages
@@ -36,6 +45,7 @@ run)
 test)
     install_packages
     build ON
+    test_sanitized
     cd build
     # The users' own zone first; then the book-file copy once more west of
     # UTC on another day (a leap day, crossing midnight), so that nothing

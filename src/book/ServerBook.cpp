@@ -4,42 +4,9 @@
 #include "platform/BookCopy.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "platform/PartFile.h"
 #include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-
-namespace {
-
-// A new file of its own beside `to`, with the permissions new files get
-// here, removed at the end whatever happened.
-class PartFile {
-public:
-    explicit PartFile(const QString &to)
-        : path_(QFileInfo(to).absoluteFilePath()
-                + QStringLiteral(".server-%1").arg(QCoreApplication::applicationPid()))
-    {
-        QFile file(path_);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw DbError(DbError::NotAllowed, QStringLiteral("无法写入 %1：%2").arg(path_, file.errorString()));
-    }
-    ~PartFile()
-    {
-        for (const QString &side : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
-                                    QStringLiteral("-journal")})
-            QFile::remove(path_ + side);
-    }
-    PartFile(const PartFile &) = delete;
-    PartFile &operator=(const PartFile &) = delete;
-    const QString &path() const { return path_; }
-
-private:
-    QString path_;
-};
-
-} // namespace
 
 QStringList BookTablesPresent(const Connection &book)
 {
@@ -77,6 +44,8 @@ std::vector<TableRowCount> CopyBookToServer(Connection &file, Connection &server
 
 std::vector<TableRowCount> BackUpServerBook(Connection &server, const QString &to)
 {
+    // Written beside `to` first, so that what a killed backup leaves there
+    // is tidied up by the next one.
     const PartFile part(to);
     std::vector<TableRowCount> counts;
     {

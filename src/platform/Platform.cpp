@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -11,10 +12,30 @@ PlatformStandIns &StandIns()
     return standIns;
 }
 
+std::function<void()> &CleanEndTask()
+{
+    static std::function<void()> task;
+    return task;
+}
+
 } // namespace
+
+void SetCleanEndTask(std::function<void()> task)
+{
+    CleanEndTask() = std::move(task);
+}
+
+void RunCleanEndTask()
+{
+    const std::function<void()> task = std::exchange(CleanEndTask(), nullptr);
+    if (task)
+        task();
+}
 
 void EndProgram(int status)
 {
+    if (status == 0)
+        RunCleanEndTask();
     if (StandIns().endProgram) {
         StandIns().endProgram(status);
         return;

@@ -11,6 +11,11 @@
 // Ends the process at once: no window's unload handler runs. SQLite has
 // already made every commit durable.
 void EndProgram(int status = 0);
+// Work for a clean end of the program (status 0): EndProgram(0) does it
+// before the end, and so does RunCleanEndTask, for the end by the event
+// loop's return. It is done once.
+void SetCleanEndTask(std::function<void()> task);
+void RunCleanEndTask();
 QDate Today();
 QDateTime Now();
 // The folder of the executable.

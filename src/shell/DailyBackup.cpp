@@ -2,6 +2,7 @@
 
 #include "platform/BookCopy.h"
 #include "platform/DbError.h"
+#include "platform/PartFile.h"
 #include "platform/Platform.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
@@ -10,7 +11,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
+#include <map>
 
 namespace DailyBackup {
 
@@ -18,6 +21,67 @@ namespace {
 
 const QString Prefix = QStringLiteral("DateBase-");
 const QString Suffix = QStringLiteral(".mdb");
+const QString Title = QStringLiteral("自动备份");
+
+// A copy's name, its day captured first.
+const QRegularExpression CopyName(QStringLiteral("^DateBase-(\\d{4}-\\d{2}-\\d{2})(-\\d{6})?\\.mdb$"));
+
+QDir MadeFolder(const QString &folder)
+{
+    QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral(".")))
+        throw DbError(14, QStringLiteral("无法创建备份文件夹 %1").arg(QDir::toNativeSeparators(folder)));
+    return dir;
+}
+
+// The copies in the folder by their day (the names sort by their dates).
+std::map<QString, QStringList> CopiesByDay(const QDir &dir)
+{
+    std::map<QString, QStringList> days;
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        const QRegularExpressionMatch match = CopyName.match(name);
+        if (match.hasMatch())
+            days[match.captured(1)] << name;
+    }
+    return days;
+}
+
+// Keeps the copies of the newest `keep` days, and removes what copies
+// killed before their end left behind.
+void Tidy(QDir &dir, int keep)
+{
+    std::map<QString, QStringList> days = CopiesByDay(dir);
+    while (int(days.size()) > keep) {
+        for (const QString &name : days.begin()->second)
+            dir.remove(name);
+        days.erase(days.begin());
+    }
+    RemoveAbandonedParts(dir.path(), QRegularExpression::escape(Prefix) + QStringLiteral(".*")
+                                         + QRegularExpression::escape(Suffix));
+}
+
+// The copy written last, apart from `besides`.
+QString NewestCopy(const QDir &dir, const QString &besides)
+{
+    QString newest;
+    QDateTime written;
+    for (const auto &[day, names] : CopiesByDay(dir)) {
+        for (const QString &name : names) {
+            const QDateTime modified = QFileInfo(dir.filePath(name)).lastModified();
+            if (name != besides && (newest.isEmpty() || modified >= written)) {
+                newest = name;
+                written = modified;
+            }
+        }
+    }
+    return newest;
+}
+
+void TellLater(const QString &text)
+{
+    QMetaObject::invokeMethod(
+        qApp, [text] { ShowMessage(text, Title, MessageIcon::Warning); }, Qt::QueuedConnection);
+}
 
 } // namespace
 
@@ -31,22 +95,41 @@ QString FileName(QDate day)
     return Prefix + day.toString(QStringLiteral("yyyy-MM-dd")) + Suffix;
 }
 
+QString FileName(const QDateTime &moment)
+{
+    return Prefix + moment.toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + Suffix;
+}
+
 bool Take(const QString &book, const QString &folder, QDate day, int keep)
 {
-    QDir dir(folder);
-    if (!dir.mkpath(QStringLiteral(".")))
-        throw DbError(14, QStringLiteral("无法创建备份文件夹 %1").arg(QDir::toNativeSeparators(folder)));
-    for (const QString &left : dir.entryList({Prefix + QStringLiteral("*.part-*")}, QDir::Files))
-        dir.remove(left);
+    QDir dir = MadeFolder(folder);
+    // Another program starting now takes the copy; a second one would
+    // only repeat it.
+    const FolderLock turn(folder, false);
+    if (!turn.held())
+        return false;
     const QString target = dir.filePath(FileName(day));
     const bool taken = !QFileInfo::exists(target);
     if (taken)
         CopyBook(book, target);
-    // The names sort by their dates, so the newest are the last.
-    QStringList copies = dir.entryList({Prefix + QStringLiteral("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]") + Suffix}, QDir::Files, QDir::Name);
-    while (copies.size() > keep)
-        dir.remove(copies.takeFirst());
+    Tidy(dir, keep);
     return taken;
+}
+
+bool TakeAtEnd(const QString &book, const QString &folder, const QDateTime &moment, int keep)
+{
+    QDir dir = MadeFolder(folder);
+    const FolderLock turn(folder, true);
+    const QString name = FileName(moment);
+    const QString newest = NewestCopy(dir, name);
+    // Whether the book changed is told by its copy: the engine's copies of
+    // one book are the same bytes but for two counters.
+    CopyBook(book, dir.filePath(name));
+    const bool kept = newest.isEmpty() || !SameCopies(dir.filePath(newest), dir.filePath(name));
+    if (!kept)
+        dir.remove(name);
+    Tidy(dir, keep);
+    return kept;
 }
 
 bool StartInBackground()
@@ -62,15 +145,23 @@ bool StartInBackground()
         try {
             Take(book, folder, day);
         } catch (const DbError &error) {
-            const QString text = QStringLiteral("今天的自动备份未能完成，程序照常运行。\r\n") + FailureText(error);
-            QMetaObject::invokeMethod(
-                qApp, [text] { ShowMessage(text, QStringLiteral("自动备份"), MessageIcon::Warning); },
-                Qt::QueuedConnection);
+            TellLater(QStringLiteral("今天的自动备份未能完成，程序照常运行。\r\n") + FailureText(error));
         }
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start(QThread::LowPriority);
     return true;
+}
+
+void TakeAtProgramEnd()
+{
+    if (ModMain::Book().onServer())
+        return;
+    try {
+        TakeAtEnd(ModMain::DatabasePath(), Folder(), Now());
+    } catch (const DbError &error) {
+        ShowMessage(QStringLiteral("退出时的自动备份未能完成。\r\n") + FailureText(error), Title, MessageIcon::Warning);
+    }
 }
 
 } // namespace DailyBackup

@@ -144,6 +144,7 @@ void FrmLogin::signInSucceeded()
     signedIn_ = true;
     close();
     ModMain::MainWindow()->show();
+    ModMain::SignedIn();
 }
 
 void FrmLogin::CmdCancel_Click()

@@ -9,6 +9,7 @@
 #include "toolkit/MessageBox.h"
 
 #include <QAction>
+#include <utility>
 
 namespace ModMain {
 
@@ -23,6 +24,12 @@ TaskCommandTable &TaskCommandsInUse()
 {
     static TaskCommandTable taskCommands;
     return taskCommands;
+}
+
+std::function<void()> &FirstSignInTask()
+{
+    static std::function<void()> task;
+    return task;
 }
 } // namespace
 
@@ -116,6 +123,18 @@ RecordsetVariables &Rs()
 void UseTaskCommands(TaskCommandTable taskCommands)
 {
     TaskCommandsInUse() = std::move(taskCommands);
+}
+
+void UseFirstSignInTask(std::function<void()> task)
+{
+    FirstSignInTask() = std::move(task);
+}
+
+void SignedIn()
+{
+    const std::function<void()> task = std::exchange(FirstSignInTask(), nullptr);
+    if (task)
+        task();
 }
 
 Frmmdimain *MainWindow()

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Frmmdimain;
@@ -93,6 +94,13 @@ RecordsetVariables &Rs();
 // The commands the main window wires to task windows, given once at start-up
 // by the program above the areas.
 void UseTaskCommands(TaskCommandTable taskCommands);
+// Work for the run's first successful sign-in, given once at start-up by the
+// program above the areas: it comes after the sign-in has replaced a legacy
+// plain password by its hash form, so a copy of the book it takes holds no
+// plain password of the operator who signed in.
+void UseFirstSignInTask(std::function<void()> task);
+// Told by the sign-in window at each successful sign-in.
+void SignedIn();
 // The main window, loaded hidden if it is not loaded yet.
 Frmmdimain *MainWindow();
 // Forgets the main window once it has been closed (重新登录, close box).

@@ -1,13 +1,19 @@
+#include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include "book/BookCheck.h"
 #include "book/Schema.h"
+#include "platform/BookFile.h"
 #include "platform/Connection.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <sqlite3.h>
 
 namespace {
@@ -21,6 +27,16 @@ void MakeBook(const QString &path, const QString &name, bool broken = false)
     connection.execute(QStringLiteral("INSERT INTO 部门管理 VALUES ('%1')").arg(name));
     if (broken)
         connection.execute(QStringLiteral("DROP TABLE 员工评价"));
+}
+
+// A long list of departments, so that a restore takes a while.
+void AddDepartments(const QString &path, int count)
+{
+    Connection connection;
+    connection.open(path);
+    connection.execute(QStringLiteral("INSERT INTO 部门管理 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                      "FROM n WHERE i < %1) SELECT printf('部门%08d-%.60c', i, 'x') FROM n")
+                           .arg(count));
 }
 
 QString Department(const QString &path)
@@ -37,16 +53,37 @@ QString Department(const QString &path)
     return name;
 }
 
+qint64 Departments(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM 部门管理", -1, &statement, nullptr);
+    const qint64 count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return count;
+}
+
+QStringList Parts(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.part-*")}, QDir::Files | QDir::Hidden);
+}
+
 struct Run {
     int exitCode = -1;
     QString output;
 };
 
+QStringList RestoreArguments(const QString &from, const QString &book)
+{
+    return {QStringLiteral("restore"), QStringLiteral("--from"), from, QStringLiteral("--database"), book};
+}
+
 Run Restore(const QString &from, const QString &book)
 {
     QProcess tool;
-    tool.start(QStringLiteral(KELVANE_ADMIN),
-               {QStringLiteral("restore"), QStringLiteral("--from"), from, QStringLiteral("--database"), book});
+    tool.start(QStringLiteral(KELVANE_ADMIN), RestoreArguments(from, book));
     tool.waitForFinished(30000);
     return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError())};
 }
@@ -77,6 +114,87 @@ private slots:
         QVERIFY(run.output.contains(kept[0]));
         QCOMPARE(Department(QDir(QFileInfo(book).path()).filePath(kept[0])), QStringLiteral("今天的部门"));
         QCOMPARE(Department(backup), QStringLiteral("备份的部门"));
+    }
+
+    // A program killed with a saved row only in the log beside the book: the
+    // kept book holds that row, and the restored one does not take the log
+    // for its own.
+    void keepsWhatTheReplacedBooksLogHeld()
+    {
+        QTemporaryDir dir;
+        const QString book = QDir(dir.path()).filePath(QStringLiteral("DateBase.mdb"));
+        const QString backup = QDir(dir.path()).filePath(QStringLiteral("copy.mdb"));
+        const QString crashed = QDir(dir.path()).filePath(QStringLiteral("crashed.mdb"));
+        MakeBook(book, QStringLiteral("今天的部门"));
+        MakeBook(backup, QStringLiteral("备份的部门"));
+        sqlite3 *program = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(book).constData(), &program, SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(program,
+                              "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                              "INSERT INTO 部门管理 VALUES ('日志里的部门')",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QVERIFY(QFile::copy(book, crashed));
+        QVERIFY(QFile::copy(book + QStringLiteral("-wal"), crashed + QStringLiteral("-wal")));
+        sqlite3_close(program);
+        QVERIFY(QFile::remove(book));
+        QVERIFY(QFile::rename(crashed, book));
+        QVERIFY(QFile::rename(crashed + QStringLiteral("-wal"), book + QStringLiteral("-wal")));
+
+        const Run run = Restore(backup, book);
+
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(Department(book), QStringLiteral("备份的部门"));
+        const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("DateBase-replaced-*.mdb")});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(Department(QDir(dir.path()).filePath(kept[0])), QStringLiteral("今天的部门,日志里的部门"));
+    }
+
+    // Killed at any moment, a restore leaves the old book or the restored
+    // one in the book's place, whole; the next restore there tidies up what
+    // the killed ones left.
+    void killedRestoreLeavesAWholeBook()
+    {
+        SKIP_ON_SERVER(); // the same book files either way
+        QTemporaryDir dir;
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("DateBase"));
+        const QString book = QDir(folder).filePath(QStringLiteral("DateBase.mdb"));
+        const QString old = QDir(dir.path()).filePath(QStringLiteral("old.mdb"));
+        const QString backup = QDir(dir.path()).filePath(QStringLiteral("DateBase-2026-12-20.mdb"));
+        QDir(dir.path()).mkpath(QStringLiteral("DateBase"));
+        MakeBook(old, QStringLiteral("今天的部门"));
+        MakeBook(backup, QStringLiteral("备份的部门"));
+        constexpr int Added = 200000;
+        AddDepartments(backup, Added);
+        QVERIFY(QFile::copy(old, book));
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(Restore(backup, book).exitCode, 0);
+        const qint64 span = timer.elapsed();
+
+        QRandomGenerator random(20261225);
+        for (int kill = 0; kill < 20; ++kill) {
+            QVERIFY(QFile::remove(book));
+            QVERIFY(QFile::copy(old, book));
+            QProcess tool;
+            tool.start(QStringLiteral(KELVANE_ADMIN), RestoreArguments(backup, book));
+            QVERIFY(tool.waitForStarted());
+            QThread::msleep(random.bounded(quint32(span)));
+            tool.kill();
+            QVERIFY(tool.waitForFinished());
+
+            const QString at = QStringLiteral("kill %1").arg(kill);
+            QVERIFY2(QFileInfo::exists(book), qPrintable(at));
+            QCOMPARE(BookFileProblems(book), QStringList());
+            QCOMPARE(IntegrityProblems(book), QStringList());
+            const qint64 departments = Departments(book);
+            QVERIFY2(departments == 1 || departments == Added + 1, qPrintable(at));
+        }
+
+        QCOMPARE(Restore(backup, book).exitCode, 0);
+        QCOMPARE(Parts(folder), QStringList());
+        QCOMPARE(Departments(book), qint64(Added + 1));
     }
 
     void restoresIntoAFreshFolder()
