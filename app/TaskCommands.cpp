@@ -1,6 +1,7 @@
 #include "TaskCommands.h"
 
 #include "administration/FrmAddUsers.h"
+#include "administration/FrmChangeLog.h"
 #include "administration/FrmDeptManage.h"
 #include "administration/FrmModifyPassWord.h"
 #include "attendance/FrmCheck.h"
@@ -24,6 +25,7 @@ TaskCommandTable TaskCommands()
         ShowsTask<FrmAddUsers>("mnuAdduser"),
         ShowsTask<FrmModifyPassWord>("mnuModifyPWD"),
         ShowsTask<FrmDeptManage>("mnuDeptManage"),
+        ShowsTask<FrmChangeLog>("mnuChangeLog"),
         ShowsTask<FrmRecord>("mnuAddRecord"),
         ShowsTask<FrmCheck>("mnuAddCheck"),
         ShowsTask<FrmWorkComment>("mnuAddComment"),

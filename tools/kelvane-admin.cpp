@@ -1,7 +1,8 @@
 // The database tool: creates a new, empty book with its first administrator,
 // copies a book while the program may be using it, checks one, puts a copy
-// back in the book's place, moves a book file onto a server, and brings in
-// an older program's Jet book or the rows of a CSV file. Without
+// back in the book's place, moves a book file onto a server, adds the
+// change log to a book made before it, and brings in an older program's Jet
+// book or the rows of a CSV file. Without
 // --database or --server a command works on the book the program uses (a
 // server book when DateBase/Kelvane.ini names one).
 //   kelvane-admin create [--database PATH | --server CONNINFO]
@@ -9,6 +10,7 @@
 //   kelvane-admin check [--database PATH | --server CONNINFO]
 //   kelvane-admin restore --from FILE [--database PATH]
 //   kelvane-admin copy --from FILE --to-server CONNINFO
+//   kelvane-admin upgrade [--database PATH | --server CONNINFO]
 //   kelvane-admin import --from OLD.mdb [--database PATH | --server CONNINFO] [--skip-bad-rows]
 //   kelvane-admin import --from FILE.csv --table TABLE [--database PATH | --server CONNINFO] [--skip-bad-rows]
 
@@ -23,6 +25,7 @@
 #include "book/ServerBook.h"
 #include "platform/BookCopy.h"
 #include "platform/BookFile.h"
+#include "platform/ChangeLog.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/Platform.h"
@@ -52,6 +55,7 @@ int Usage()
                  "       kelvane-admin check [--database PATH | --server CONNINFO]\n"
                  "       kelvane-admin restore --from FILE [--database PATH]\n"
                  "       kelvane-admin copy --from FILE --to-server CONNINFO\n"
+                 "       kelvane-admin upgrade [--database PATH | --server CONNINFO]\n"
                  "       kelvane-admin import --from OLD.mdb [--database PATH | --server CONNINFO] [--skip-bad-rows]\n"
                  "       kelvane-admin import --from FILE.csv --table TABLE [--database PATH | --server CONNINFO]"
                  " [--skip-bad-rows]\n";
@@ -168,6 +172,28 @@ void TellProblems(const QString &path, const QStringList &problems, const char *
         std::cerr << "  " << problem.toStdString() << "\n";
 }
 
+// A book of an earlier version is whole without the change log: said, not
+// counted as wrong.
+void TellChangeLogMissing(const QString &book, const QStringList &tables)
+{
+    if (!tables.contains(ChangeLogTableName()))
+        std::cout << book.toStdString() << ": no change log (" << ChangeLogTableName().toStdString()
+                  << ") yet; the program adds it at its next start, or kelvane-admin upgrade now\n";
+}
+
+void TellChangeLogMissing(const Connection &server)
+{
+    TellChangeLogMissing(server.location().server, server.tableNames());
+}
+
+QStringList FileTables(const QString &path)
+{
+    QStringList tables;
+    for (const auto &[table, columns] : ReadBookFileLayout(path).tables)
+        tables << table;
+    return tables;
+}
+
 const char NoAdministratorVerdict[] = "is a book nobody can administer";
 
 QStringList FileAdministratorProblems(const QString &path)
@@ -197,6 +223,7 @@ int Check(const QString &path)
         return 1;
     }
     std::cout << qPrintable(path) << ": integrity check ok\n";
+    TellChangeLogMissing(path, FileTables(path));
     return 0;
 }
 
@@ -406,12 +433,13 @@ int CheckServer(const QString &conninfo)
             TellProblems(conninfo, problems, ServerVerdict);
             return 1;
         }
-        TellCounts(CountRows(server, BookTables()));
+        TellCounts(CountRows(server, BookTablesIn(server)));
         const QStringList unadministered = AdministratorProblems(server);
         if (!unadministered.isEmpty()) {
             TellProblems(conninfo, unadministered, NoAdministratorVerdict);
             return 1;
         }
+        TellChangeLogMissing(server);
     } catch (const DbError &error) {
         TellFailure(error);
         return 1;
@@ -446,6 +474,46 @@ int BackupServer(const QString &conninfo, const QString &to)
               << " (one consistent picture; integrity check: ok)\n";
     return 0;
 }
+
+// Adds the change log to a whole book that lacks it; nothing else changes.
+int Upgrade(const BookLocation &book)
+{
+    const QString name = book.onServer() ? book.server : book.file;
+    if (!book.onServer() && !QFileInfo::exists(book.file)) {
+        std::cerr << "kelvane-admin: " << qPrintable(book.file) << " does not exist\n";
+        return 1;
+    }
+    try {
+        const QStringList problems = book.onServer() ? QStringList() : BookFileProblems(book.file);
+        if (!problems.isEmpty()) {
+            TellProblems(book.file, problems);
+            std::cerr << "kelvane-admin: nothing was changed\n";
+            return 1;
+        }
+        Connection connection;
+        connection.open(book);
+        if (book.onServer()) {
+            const QStringList serverProblems = ServerBookProblems(connection);
+            if (!serverProblems.isEmpty()) {
+                TellProblems(name, serverProblems, ServerVerdict);
+                std::cerr << "kelvane-admin: nothing was changed\n";
+                return 1;
+            }
+        }
+        if (!AddChangeLog(connection)) {
+            std::cout << name.toStdString() << " has the change log already; nothing was changed\n";
+            return 0;
+        }
+    } catch (const DbError &error) {
+        TellFailure(error);
+        std::cerr << "kelvane-admin: nothing was changed\n";
+        return 1;
+    }
+    std::cout << "added the change log (" << ChangeLogTableName().toStdString() << ") to " << name.toStdString()
+              << "\n";
+    return 0;
+}
+
 
 volatile std::sig_atomic_t Interrupted = 0;
 bool ProgressShown = false;
@@ -681,6 +749,11 @@ int main(int argc, char *argv[])
         const std::optional<BookLocation> book = BookOf(options);
         if (book)
             return book->onServer() ? CheckServer(book->server) : Check(book->file);
+    }
+    if (command == QLatin1String("upgrade") && ReadOptions(args.mid(1), {database, server}, options)) {
+        const std::optional<BookLocation> book = BookOf(options);
+        if (book)
+            return Upgrade(*book);
     }
     if (command == QLatin1String("copy") && ReadOptions(args.mid(1), {sourceFile, toServer}, options)
         && options.contains(sourceFile) && !options.value(toServer).trimmed().isEmpty())

@@ -2,6 +2,7 @@
 
 #include "book/Schema.h"
 #include "platform/BookFile.h"
+#include "platform/ChangeLog.h"
 #include "platform/Connection.h"
 
 #include <QDir>
@@ -88,10 +89,10 @@ QStringList TableProblems(const std::vector<std::pair<QString, QStringList>> &ta
     QStringList missingTables;
     for (const TableSpec &table : BookTables()) {
         const QStringList *found = FindColumns(tables, table.name);
-        if (!found)
-            missingTables << table.name;
-        else
+        if (found)
             problems << ColumnProblems(table.name, DeclaredColumns(table), *found);
+        else if (table.name != ChangeLogTableName())
+            missingTables << table.name;
     }
     if (!missingTables.isEmpty())
         problems.prepend(QStringLiteral("缺少表：%1").arg(missingTables.join(ListSeparator)));

@@ -8,10 +8,12 @@
 class Connection;
 
 // The start-up check of the book file, made before anything is written to
-// it: the file must be a whole database holding the eight tables with their
+// it: the file must be a whole database holding the book's tables with their
 // columns by name and in order (more tables, or columns after the last, are
-// let be). Returns one Chinese line per problem found; empty when the file
-// is a book. Throws DbError when the engine cannot read the file at all.
+// let be). A book made before the change log may lack that table, which the
+// start-up adds (AddChangeLog); a change log that is there must be whole.
+// Returns one Chinese line per problem found; empty when the file is a book.
+// Throws DbError when the engine cannot read the file at all.
 QStringList BookFileProblems(const QString &path);
 
 // The message that refuses such a file, naming the file and its problems.

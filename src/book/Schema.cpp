@@ -1,5 +1,6 @@
 #include "book/Schema.h"
 
+#include "platform/ChangeLog.h"
 #include "platform/Connection.h"
 #include "platform/Statement.h"
 
@@ -17,15 +18,22 @@ ColumnSpec Col(const QString &name, K kind = K::Text)
     return ColumnSpec{name, kind, false, false, false};
 }
 
+QStringList Label(const char *columns)
+{
+    return QString::fromUtf8(columns).split(u' ');
+}
+
 std::vector<TableSpec> Declaration()
 {
     return {
         {QStringLiteral("管理用户"),
-         {{QStringLiteral("用户名称"), K::Text, true, true, true}, Req(QStringLiteral("用户口令")),
+         {{QStringLiteral("用户名称"), K::Text, true, true, true},
+          {QStringLiteral("用户口令"), K::Text, true, false, false, true},
           Col(QStringLiteral("用户权限"))},
-         {}},
-        {QStringLiteral("部门管理"), {Req(QStringLiteral("部门名称"))}, {}},
-        {QStringLiteral("员工职务"), {Req(QStringLiteral("员工职务"))}, {}},
+         {},
+         Label("用户名称")},
+        {QStringLiteral("部门管理"), {Req(QStringLiteral("部门名称"))}, {}, Label("部门名称")},
+        {QStringLiteral("员工职务"), {Req(QStringLiteral("员工职务"))}, {}, Label("员工职务")},
         {QStringLiteral("员工档案"),
          {{QStringLiteral("员工编号"), K::Text, true, true, false},
           Col(QStringLiteral("员工姓名")),
@@ -54,7 +62,8 @@ std::vector<TableSpec> Declaration()
           Col(QStringLiteral("工作经验"), K::LongText),
           Col(QStringLiteral("其它备注"), K::LongText),
           Col(QStringLiteral("排班"))},
-         {{QStringLiteral("员工姓名")}, {QStringLiteral("进入公司时间")}, {QStringLiteral("排班")}}},
+         {{QStringLiteral("员工姓名")}, {QStringLiteral("进入公司时间")}, {QStringLiteral("排班")}},
+         Label("员工姓名")},
         {QStringLiteral("考勤信息"),
          {Col(QStringLiteral("员工编号")),
           Col(QStringLiteral("员工姓名")),
@@ -80,7 +89,8 @@ std::vector<TableSpec> Declaration()
           Col(QStringLiteral("休假日加班小时"), K::Number),
           Col(QStringLiteral("旷工次数"), K::Number),
           Col(QStringLiteral("备注"), K::LongText)},
-         {{QStringLiteral("员工编号")}, {QStringLiteral("员工姓名")}, {QStringLiteral("年度"), QStringLiteral("月份")}}},
+         {{QStringLiteral("员工编号")}, {QStringLiteral("员工姓名")}, {QStringLiteral("年度"), QStringLiteral("月份")}},
+         Label("员工姓名 年度 月份")},
         {QStringLiteral("员工评价"),
          {Col(QStringLiteral("员工编号")),
           Col(QStringLiteral("员工姓名")),
@@ -93,14 +103,16 @@ std::vector<TableSpec> Declaration()
           Col(QStringLiteral("工作水平"), K::LongText),
           Col(QStringLiteral("水平说明"), K::LongText),
           Col(QStringLiteral("其它备注"), K::LongText)},
-         {{QStringLiteral("员工编号")}}},
+         {{QStringLiteral("员工编号")}},
+         Label("员工姓名 评价日期")},
         {QStringLiteral("请假信息"),
          {Col(QStringLiteral("员工编号")),
           Col(QStringLiteral("员工姓名")),
           Col(QStringLiteral("起始时间"), K::Date),
           Col(QStringLiteral("终止时间"), K::Date),
           Col(QStringLiteral("原因"), K::LongText)},
-         {{QStringLiteral("员工编号")}, {QStringLiteral("员工姓名")}, {QStringLiteral("起始时间")}}},
+         {{QStringLiteral("员工编号")}, {QStringLiteral("员工姓名")}, {QStringLiteral("起始时间")}},
+         Label("员工姓名 起始时间")},
         {QStringLiteral("员工工资"),
          {Req(QStringLiteral("员工编号")),
           Col(QStringLiteral("员工姓名")),
@@ -115,7 +127,9 @@ std::vector<TableSpec> Declaration()
           Col(QStringLiteral("医疗保险"), K::Number),
           Col(QStringLiteral("实发工资"), K::Number),
           Col(QStringLiteral("计发时间"), K::Date)},
-         {{QStringLiteral("员工编号")}, {QStringLiteral("员工姓名")}, {QStringLiteral("计发时间")}}},
+         {{QStringLiteral("员工编号")}, {QStringLiteral("员工姓名")}, {QStringLiteral("计发时间")}},
+         Label("员工姓名 计发时间")},
+        ChangeLogTable(),
     };
 }
 
@@ -136,6 +150,27 @@ void CreateSchema(Connection &connection)
     WriteTransaction transaction(connection);
     connection.createTables(BookTables());
     transaction.commit();
+}
+
+std::vector<TableSpec> BookTablesIn(const Connection &book)
+{
+    const QStringList present = book.tableNames();
+    std::vector<TableSpec> tables;
+    for (const TableSpec &table : BookTables())
+        if (present.contains(table.name))
+            tables.push_back(table);
+    return tables;
+}
+
+bool AddChangeLog(Connection &connection)
+{
+    BookTables();
+    WriteTransaction transaction(connection);
+    if (!connection.columnNames(ChangeLogTableName()).isEmpty())
+        return false;
+    connection.addTable(ChangeLogTable());
+    transaction.commit();
+    return true;
 }
 
 const TableSpec *BookTable(const QString &name)

@@ -32,7 +32,7 @@ std::vector<TableRowCount> CopyBookToServer(Connection &file, Connection &server
 {
     WriteTransaction transaction(server);
     server.createTables(BookTables());
-    const std::vector<TableRowCount> counts = TransferRows(file, server, BookTables());
+    const std::vector<TableRowCount> counts = TransferRows(file, server, BookTablesIn(file));
     // The planner's statistics of the tables just filled, for the first
     // desks' queries; inside the transaction, so that whatever the tool
     // reports as done is done.
@@ -53,7 +53,7 @@ std::vector<TableRowCount> BackUpServerBook(Connection &server, const QString &t
         file.open(part.path(), Connection::Mode::CreateNew);
         WriteTransaction transaction(file);
         file.createTables(BookTables());
-        counts = TransferRows(server, file, BookTables());
+        counts = TransferRows(server, file, BookTablesIn(server));
         transaction.commit();
         file.close();
     }

@@ -19,8 +19,9 @@ QStringList BookTablesPresent(const Connection &book);
 void CreateServerBook(Connection &server, const QString &storedPassword);
 
 // Moves a file book onto a server's empty schema in one transaction: the
-// tables, then every row as it is (legacy plain passwords too: sign-in
-// upgrades them). The file is read in one consistent picture.
+// tables (the change log too, empty where the file has none yet), then every
+// row as it is (legacy plain passwords too: sign-in upgrades them). The file
+// is read in one consistent picture.
 std::vector<TableRowCount> CopyBookToServer(Connection &file, Connection &server);
 
 // Writes a consistent picture of a server book into a new book file, which

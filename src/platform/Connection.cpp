@@ -49,6 +49,7 @@ void Connection::close()
         engine_.reset();
         generation_ = 0;
     }
+    actor_.clear();
 }
 
 EngineConnection &Connection::engine() const
@@ -109,6 +110,12 @@ QStringList Connection::tableNames() const
 void Connection::createTables(const std::vector<TableSpec> &tables)
 {
     for (const QString &statement : engine().createStatements(tables))
+        execute(statement);
+}
+
+void Connection::addTable(const TableSpec &table)
+{
+    for (const QString &statement : engine().addTableStatements(table))
         execute(statement);
 }
 

@@ -59,6 +59,13 @@ public:
     bool selectsInRowidOrder() const;
     // Creates the tables in an empty book (in the caller's transaction).
     void createTables(const std::vector<TableSpec> &tables);
+    // Adds one table to a book that has the others (in the caller's transaction).
+    void addTable(const TableSpec &table);
+
+    // Who the change log names for what this connection stores: the
+    // signed-in user, set at sign-in; empty until then and after closing.
+    void setActor(const QString &actor) { actor_ = actor; }
+    const QString &actor() const { return actor_; }
 
     // A consistent picture of the book for a reader, held until ended or
     // begun anew; false when the engine keeps none (each read then sees the
@@ -78,6 +85,7 @@ private:
     std::unique_ptr<EngineConnection> engine_;
     std::uint64_t generation_ = 0;
     int writeDepth_ = 0;
+    QString actor_;
 };
 
 // A write is one transaction: rolled back unless commit() was reached, so a

@@ -66,6 +66,8 @@ public:
     virtual QStringList tableNames() = 0;
     // The statements that create these tables in an empty book.
     virtual QStringList createStatements(const std::vector<TableSpec> &tables) = 0;
+    // The statements that add one more table to a book made by them.
+    virtual QStringList addTableStatements(const TableSpec &table) = 0;
 
     // A write: begun holding the book's one write lock (waiting a bounded
     // time for it), so a busy book fails at the start and not halfway.

@@ -1,5 +1,6 @@
 #include "platform/Recordset.h"
 
+#include "platform/ChangeLog.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/Membership.h"
@@ -8,9 +9,11 @@
 #include "platform/Statement.h"
 #include "platform/TableDeclaration.h"
 
+#include "platform/Engine.h"
+#include "platform/Platform.h"
+
 #include <QDate>
 #include <QDateTime>
-#include "platform/Engine.h"
 
 #include <map>
 #include <optional>
@@ -75,6 +78,9 @@ RecordSource RecordSource::Query(const QString &table, const QStringList &column
 struct Recordset::State {
     Connection *connection = nullptr;
     RecordSource source;
+    // The table's declaration: what the change log needs of it. A table
+    // nothing declared is no table of the book, and its writes go unlogged.
+    std::optional<TableSpec> declared;
     LockKind lock = LockKind::ReadOnly;
     std::uint64_t generation = 0; // the connection's opening the statements belong to
     std::vector<Column> columns;
@@ -121,6 +127,7 @@ struct Recordset::State {
         std::unique_ptr<Statement> countRange;
         std::map<QString, std::unique_ptr<Statement>> inserts; // by the set of columns written
         std::map<QString, std::unique_ptr<Statement>> updates; // by the set of columns written
+        std::map<int, std::unique_ptr<Statement>> logInserts;  // by the number of log rows
     };
     mutable Statements statements;
 
@@ -201,6 +208,33 @@ struct Recordset::State {
     {
         if (lock == LockKind::ReadOnly)
             throw DbError(DbError::NotAllowed, QStringLiteral("记录集是只读的"));
+        if (IsChangeLogTable(source.table))
+            throw DbError(DbError::NotAllowed, QStringLiteral("修改记录只能查看，不能改动"));
+    }
+
+    QStringList columnNames() const
+    {
+        QStringList names;
+        for (const Column &c : columns)
+            names << c.name;
+        return names;
+    }
+
+    // The log rows of a write, in the write's own transaction.
+    void logChange(RowChange::Kind kind, const QVariantList &before, const QVariantList &after)
+    {
+        if (!declared)
+            return;
+        const ChangeLogRows rows =
+            LogRowsOf(*declared, {kind, columnNames(), before, after}, connection->actor(), Now());
+        if (rows.columns.empty())
+            return;
+        const int count = int(rows.columns.size());
+        std::unique_ptr<Statement> &insert = statements.logInserts[count];
+        if (!insert)
+            prepared(insert, ChangeLogInsertSql(count));
+        insert->bindAll(rows.parameters());
+        insert->execute();
     }
 
     const QVariantList &currentValues() const
@@ -399,6 +433,7 @@ struct Recordset::State {
         insert.bindAll(dirtyValues());
         insert.execute();
         const qint64 added = db().lastInsertedKey();
+        logChange(RowChange::Kind::Addition, {}, pending);
         commitNoting(transaction, added, pending);
         mode = EditMode::None;
         pending.clear();
@@ -441,7 +476,8 @@ struct Recordset::State {
                         QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quote(source.table), sameRowCondition()));
     }
 
-    // Runs a change or delete of the current row read as `values`; refuses
+    // Runs a change (to the pending values) or delete (none pending) of the
+    // current row read as `values`, logged in the same transaction; refuses
     // with DbError::RowChanged unless exactly that row was written.
     void writeSameRow(Statement &statement, QVariantList leading, const QVariantList &values)
     {
@@ -453,6 +489,7 @@ struct Recordset::State {
             stale = true;
             ThrowRowChanged();
         }
+        logChange(pending.isEmpty() ? RowChange::Kind::Deletion : RowChange::Kind::Change, values, pending);
         commitNoting(transaction, rowid, pending);
     }
 
@@ -507,8 +544,9 @@ void Recordset::open(const RecordSource &source, Connection &connection, LockKin
     state->lock = lock;
 
     state->generation = connection.generation();
+    state->declared = DeclaredTable(source.table);
 
-    const std::optional<TableSpec> declared = DeclaredTable(source.table);
+    const std::optional<TableSpec> &declared = state->declared;
     std::vector<Column> tableColumns;
     for (const EngineColumn &column : connection.columns(source.table))
         tableColumns.push_back({column.name, IsNumericColumn(declared, column.name, column.createdType),

@@ -110,6 +110,8 @@ public:
         return ServerCreateStatements(tables);
     }
 
+    QStringList addTableStatements(const TableSpec &table) override { return ServerAddTableStatements(table); }
+
     void beginWrite() override
     {
         execute(QStringLiteral("BEGIN"));

@@ -261,6 +261,8 @@ public:
         return statements;
     }
 
+    QStringList addTableStatements(const TableSpec &table) override { return SqliteCreateStatements(table); }
+
     // IMMEDIATE takes the write lock now, so a busy file waits here instead
     // of failing halfway through the write.
     void beginWrite() override { execute(QStringLiteral("BEGIN IMMEDIATE")); }

@@ -15,12 +15,16 @@ struct ColumnSpec {
     bool required = false;   // neither missing nor the empty text
     bool unique = false;
     bool ignoreCase = false; // compared and kept unique without regard to letter case
+    bool secret = false;     // the change log tells that it changed, never its values
 };
 
 struct TableSpec {
     QString name;
     std::vector<ColumnSpec> columns;
     std::vector<QStringList> indexes; // columns the pickers and queries look up
+    // The columns whose values, joined by a blank, name a row to a reader of
+    // the change log (a department's name, an employee's name and month).
+    QStringList label = {};
 
     // The column's position in the table, or -1 when it has none of that name.
     int columnPosition(const QString &column) const;

@@ -8,6 +8,7 @@
 #include "screens/RowCache.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -52,6 +53,7 @@ struct GridSource::State {
     QVariantList parameters;
     bool filtered = false; // a condition selects the rows
     bool collects = false; // the rows come in the engine's order: their rowids are collected
+    bool newestFirst = false;
     QStringList names;
 
     Connection own;
@@ -135,9 +137,11 @@ std::unique_ptr<GridSource> GridSource::Table(const Connection &book, const QStr
 }
 
 std::unique_ptr<GridSource> GridSource::Query(const Connection &book, const QString &table, const QString &where,
-                                              const QVariantList &parameters, const QStringList &columns)
+                                              const QVariantList &parameters, const QStringList &columns,
+                                              Order order)
 {
     auto state = std::make_unique<State>(book, table);
+    state->newestFirst = order == Order::NewestFirst;
     state->filtered = !where.trimmed().isEmpty();
     state->where = where;
     state->parameters = parameters;
@@ -243,6 +247,8 @@ void GridSource::collectRowids()
     std::vector<qint64> rowids;
     while (result.step())
         rowids.push_back(result.int64(0));
+    if (s.newestFirst)
+        std::sort(rowids.begin(), rowids.end(), std::greater<>());
     s.resultRowids = std::move(rowids);
     s.count = int(s.resultRowids.size());
 }
@@ -274,7 +280,14 @@ std::vector<QStringList> GridSource::readInPicture(int first, int count)
 {
     if (count <= 0)
         return {};
-    return d->collects ? readCollectedRows(first, count) : readInRowidOrder(first, count);
+    if (d->collects)
+        return readCollectedRows(first, count);
+    if (!d->newestFirst)
+        return readInRowidOrder(first, count);
+    // The same rows as in rowid order, counted from the end.
+    std::vector<QStringList> rows = readInRowidOrder(rowCount() - first - count, count);
+    std::reverse(rows.begin(), rows.end());
+    return rows;
 }
 
 qint64 GridSource::rowidAt(int position)

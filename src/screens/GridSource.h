@@ -36,6 +36,9 @@ class Statement;
 // keeps the result's rowids (8 bytes a row) and reads the values by rowid in
 // the same picture.
 //
+// NewestFirst turns the order round to the rowids falling, the last added
+// row first (a log read from its end); reading and jumping cost the same.
+//
 // A picture that went with its connection (a server restarted) is taken
 // anew by the next read, on a new connection, and the next
 // refreshIfChanged() tells it as a change.
@@ -44,13 +47,16 @@ class Statement;
 // throws DbError.
 class GridSource {
 public:
+    enum class Order { Engine, NewestFirst };
+
     // Every row of the table, every column (or those named) in table order.
     static std::unique_ptr<GridSource> Table(const Connection &book, const QString &table,
                                              const QStringList &columns = {});
     // The rows of the table that `where` selects ("?" placeholders take
     // `parameters` in order; empty: every row), in the engine's order.
     static std::unique_ptr<GridSource> Query(const Connection &book, const QString &table, const QString &where,
-                                             const QVariantList &parameters, const QStringList &columns = {});
+                                             const QVariantList &parameters, const QStringList &columns = {},
+                                             Order order = Order::Engine);
     ~GridSource();
     GridSource(const GridSource &) = delete;
     GridSource &operator=(const GridSource &) = delete;

@@ -130,7 +130,8 @@ bool QueryScreen::anyTicked() const
     for (const QCheckBox *box : {criteria_.ChkCode, criteria_.ChkName, criteria_.ChkDate})
         if (box && box->isChecked())
             return true;
-    return false;
+    return std::any_of(criteria_.equals.begin(), criteria_.equals.end(),
+                       [](const QueryCriteria::Equals &equals) { return equals.box->isChecked(); });
 }
 
 RecordSource QueryScreen::resultSource() const
@@ -139,6 +140,12 @@ RecordSource QueryScreen::resultSource() const
         return RecordSource::Table(settings_.table);
     QStringList conditions;
     QVariantList values;
+    for (const QueryCriteria::Equals &equals : criteria_.equals) {
+        if (equals.box->isChecked()) {
+            conditions << Quote(equals.column) + QStringLiteral(" = ?");
+            values << Trimmed(equals.input);
+        }
+    }
     if (criteria_.ChkCode && criteria_.ChkCode->isChecked()) {
         conditions << Quote(QStringLiteral("员工编号")) + QStringLiteral(" = ?");
         values << Trimmed(criteria_.code);
@@ -172,7 +179,9 @@ void QueryScreen::CmdQuery_Click()
     const bool filtered = anyTicked();
     try {
         const RecordSource source = resultSource();
-        grid_->setSource(GridSource::Query(ModMain::DBConn(), source.table, source.where, source.parameters));
+        grid_->setSource(GridSource::Query(ModMain::DBConn(), source.table, source.where, source.parameters, {},
+                                           settings_.newestFirst ? GridSource::Order::NewestFirst
+                                                                 : GridSource::Order::Engine));
     } catch (const DbError &error) {
         ReportFailure(error);
         return;

@@ -47,6 +47,8 @@ struct QuerySettings {
     Layout layout;
     // An unticked query keeps what was typed into the code and name boxes.
     bool wholeTableKeepsInputs = false;
+    // The result lists the last added row first.
+    bool newestFirst = false;
 };
 
 // The criteria controls of a window, in the fixed order code, name, date.
@@ -54,6 +56,14 @@ struct QuerySettings {
 // is a range of days (both included) on `dateColumn`, or, where `TxtYear` is
 // given, 年度 and 月份 equal to the year box and the month list together.
 struct QueryCriteria {
+    // Criteria of the window's own before the code: the column equals the
+    // input's trimmed text. Their inputs keep their text after a query.
+    struct Equals {
+        QCheckBox *box = nullptr;
+        QWidget *input = nullptr;
+        QString column;
+    };
+    QList<Equals> equals;
     QCheckBox *ChkCode = nullptr;
     QWidget *code = nullptr; // a text box, or the code picker, whose list the screen binds at load
     QCheckBox *ChkName = nullptr;

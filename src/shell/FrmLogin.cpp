@@ -99,6 +99,7 @@ void FrmLogin::CmdLogin_Click()
         if (!lookUp.eof() && CheckPassWord(lookUp.field(1).toString(), password)) {
             const QString rights = lookUp.field(2).toString();
             signIn.LoginPopedom = rights;
+            ModMain::DBConn().setActor(lookUp.field(0).toString());
             if (rights != QLatin1String("Administrators"))
                 ModMain::ApplyGuestRights();
             if (!IsHashForm(lookUp.field(1).toString()))

@@ -38,6 +38,7 @@ const std::vector<MenuEntry> &MenuTree()
          {{"mnuAdduser", "添加用户"},
           {"mnuModifyPWD", "修改密码"},
           {"mnuDeptManage", "部门管理"},
+          {"mnuChangeLog", "修改记录"},
           {"mnuLine1", "-"},
           {"mnuReLogin", "重新登录"},
           {"mnuSysKey", "系统锁定", false},

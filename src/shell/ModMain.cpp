@@ -1,6 +1,7 @@
 #include "shell/ModMain.h"
 
 #include "book/BookCheck.h"
+#include "book/Schema.h"
 #include "platform/DbError.h"
 #include "platform/Platform.h"
 #include "shell/FailureMessage.h"
@@ -67,6 +68,16 @@ bool OpenFileBook(const QString &path)
     DBConn().open(path);
     return true;
 }
+
+// A book of an earlier version gains the change log at its first start
+// with this one; whoever starts it is told, once.
+void AddChangeLogIfMissing()
+{
+    if (AddChangeLog(DBConn()))
+        ShowMessage(QStringLiteral("账套已加上表“修改记录”，其余未作任何改动。从现在起，每次添加、修改和删除都记入其中，"
+                                   "管理员可在“系统设置”菜单的“修改记录”中查看。"),
+                    QStringLiteral("Kelvane"), MessageIcon::Information);
+}
 } // namespace
 
 bool Main()
@@ -75,6 +86,7 @@ bool Main()
     try {
         if (!(book.onServer() ? OpenServerBook(book.server) : OpenFileBook(book.file)))
             return false;
+        AddChangeLogIfMissing();
     } catch (const DbError &error) {
         ShowMessage(FailureText(error), QStringLiteral("Kelvane"), MessageIcon::Error);
         EndProgram(1);
@@ -157,6 +169,8 @@ void ApplyGuestRights()
     Frmmdimain *window = MainWindow();
     for (const char *name : restricted)
         window->findChild<QAction *>(QLatin1String(name))->setEnabled(false);
+    // The change log is the administrators' to read: not even shown.
+    window->findChild<QAction *>(QStringLiteral("mnuChangeLog"))->setVisible(false);
 }
 
 } // namespace ModMain

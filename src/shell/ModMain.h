@@ -19,7 +19,9 @@ namespace ModMain {
 
 Connection &DBConn();
 
-// Checks the book file, opens DBConn and shows the sign-in window. A file
+// Checks the book file, opens DBConn, adds the change log to a book made
+// before it (telling so; a failure ends the program as a failing open does)
+// and shows the sign-in window. A file
 // that is not a whole book (BookFileProblems) is told with its problems and
 // left byte for byte as it was; one the engine cannot read shows the
 // engine's number and text. Either ends the program with a non-zero status.
@@ -105,7 +107,8 @@ void SignedIn();
 Frmmdimain *MainWindow();
 // Forgets the main window once it has been closed (重新登录, close box).
 void MainWindowClosed();
-// Disables the twelve commands that a restricted user may not use.
+// Disables the twelve commands that a restricted user may not use, and hides
+// 修改记录 from them.
 void ApplyGuestRights();
 
 } // namespace ModMain

@@ -1,3 +1,4 @@
+#include "ChangeLogRows.h"
 #include "MessageScript.h"
 #include "StagedFailures.h"
 #include "StoredRows.h"
@@ -475,6 +476,23 @@ private slots:
         Check.click("CmdSave");
         VERIFY_MESSAGES(script);
         QCOMPARE(db.scalar(QStringLiteral("SELECT 年度 FROM 考勤信息")), QVariant(year));
+    }
+
+    // Every field and both times of day written back as they were: nothing
+    // changed, nothing logged.
+    void untouchedSaveLeavesNoLogRow()
+    {
+        TestDatabase db;
+        InsertAttendance(db, AttendanceValues(QStringLiteral("E1")));
+        const QList<QVariantList> before = Attendance(db);
+        MessageScript script;
+        Open();
+        Check.click("CmdEdit");
+        script.expect(Saved, SavedTitle);
+        Check.click("CmdSave");
+        VERIFY_MESSAGES(script);
+        QCOMPARE(Attendance(db), before);
+        QCOMPARE(LoggedChanges(db), QStringList{});
     }
 
     void timeColumnsKeepTheDay_data()

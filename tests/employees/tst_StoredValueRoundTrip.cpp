@@ -1,3 +1,4 @@
+#include "ChangeLogRows.h"
 #include "MessageScript.h"
 #include "RecordWindow.h"
 #include "TestDatabase.h"
@@ -6,7 +7,8 @@
 using namespace RecordWindow;
 
 // Rows another tool wrote, with values the boxes could not have produced,
-// go through 编辑 and 保存 with no field touched and come back byte for byte.
+// go through 编辑 and 保存 with no field touched and come back byte for byte,
+// with no change-log row.
 class TestStoredValueRoundTrip : public QObject {
     Q_OBJECT
 private slots:
@@ -47,6 +49,7 @@ private slots:
         Click("CmdSave");
         VERIFY_MESSAGES(script);
         QCOMPARE(Employees(db), before);
+        QCOMPARE(LoggedChanges(db), QStringList{});
         QCOMPARE(before.first().at(column), QVariant(stored));
         if (TestDatabase::onServer())
             return; // a server's columns hold their declared type only
@@ -58,7 +61,8 @@ private slots:
         QCOMPARE(bytes.first().at(1).toString(), QStringLiteral("text"));
     }
 
-    // What the operator changes is stored as typed; the rest stays as it was.
+    // What the operator changes is stored as typed, and logged alone; the
+    // rest stays as it was.
     void changedFieldStoredOthersKept()
     {
         TestDatabase db;
@@ -78,8 +82,13 @@ private slots:
         script.expect(Saved, SavedTitle);
         Click("CmdSave");
         VERIFY_MESSAGES(script);
+        const QString before = row[10].toString();
         row[10] = QStringLiteral("88886666");
         QCOMPARE(Employees(db).first(), row);
+        const QStringList logged = LoggedChanges(db);
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged.first().endsWith(QStringLiteral("|E1|%1|修改|电话号码|%2|88886666").arg(row[1].toString(), before)),
+                 qPrintable(logged.first()));
     }
 };
 

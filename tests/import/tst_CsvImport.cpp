@@ -3,6 +3,7 @@
 
 #include "BookImport.h"
 #include "ImportFailure.h"
+#include "platform/ChangeLog.h"
 #include "platform/Connection.h"
 #include "platform/SqlIdentifier.h"
 #include "screens/GridExport.h"
@@ -93,7 +94,8 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         for (const TableSpec &table : BookTables())
-            QTest::newRow(qPrintable(table.name)) << table.name;
+            if (!IsChangeLogTable(table.name)) // written by the program alone
+                QTest::newRow(qPrintable(table.name)) << table.name;
     }
     void anExportedGridImportsBackToTheSameRows()
     {
@@ -209,6 +211,7 @@ private slots:
         QTest::addColumn<QString>("problem");
         QTest::newRow("no table of that name") << QByteArray("a\n1\n") << "员工" << "账套中没有表“员工”";
         QTest::newRow("no heading of the table") << QByteArray("a,b\n1,2\n") << "部门管理" << "第一行没有表“部门管理”的列名";
+        QTest::newRow("the change log") << QByteArray("表名\n员工档案\n") << "修改记录" << "表“修改记录”只由程序写入，不能导入";
         QTest::newRow("a heading twice") << QByteArray("部门名称,部门名称\n1,2\n") << "部门管理" << "列名“部门名称”出现了两次";
     }
     void aFileWithoutTheTablesHeadingsIsRefused()

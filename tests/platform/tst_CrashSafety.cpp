@@ -13,7 +13,8 @@
 // A program killed (SIGKILL) at any moment while it saves loses no row it
 // confirmed and leaves a book that passes the engine's full check (a file
 // book), or whose write lock the next program gets (a server book: the next
-// writer is the next child).
+// writer is the next child). Each row and its change-log row are there both
+// or neither.
 class TestCrashSafety : public QObject {
     Q_OBJECT
 private slots:
@@ -53,9 +54,16 @@ private slots:
             QSet<QString> stored;
             for (const QVariantList &row : db.rows(QStringLiteral("SELECT 员工职务 FROM 员工职务")))
                 stored.insert(row.value(0).toString());
+            QSet<QString> logged;
+            for (const QVariantList &row : db.rows(QStringLiteral("SELECT 新值 FROM 修改记录 WHERE 表名 = '员工职务' "
+                                                                  "AND 操作 = '添加' AND 用户名称 = 'crash_writer'")))
+                logged.insert(row.value(0).toString());
+            const qint64 logRows = db.scalar(QStringLiteral("SELECT count(*) FROM 修改记录")).toLongLong();
             ModMain::DBConn().close();
             QVERIFY2(stored.contains(confirmed),
                      qPrintable(QStringLiteral("kill %1: a confirmed row is missing").arg(kill)));
+            QVERIFY2(logged == stored && logRows == stored.size(),
+                     qPrintable(QStringLiteral("kill %1: %2 rows, %3 log rows").arg(kill).arg(stored.size()).arg(logRows)));
         }
         QVERIFY(confirmed.size() > Kills); // the kills came while rows were being saved
     }

@@ -237,6 +237,28 @@ private slots:
         QVERIFY(window);
         QCOMPARE(ModMain::SignIn().LoginPopedom, rights);
         QCOMPARE(DisabledCommands(window), restricted ? Restricted : QStringList{});
+        QCOMPARE(window->command(QStringLiteral("mnuChangeLog"))->isVisible(), !restricted);
+    }
+
+    // What this desk stores is logged under the user as the book spells the
+    // name, however it was typed; signing in again changes it.
+    void signedInUserNamesTheWrites()
+    {
+        TestDatabase db;
+        db.addUser(QStringLiteral("Clerk"), QStringLiteral("pw"), QStringLiteral("Guest"));
+        db.addUser(QStringLiteral("Administrator"), QStringLiteral("pw"), QStringLiteral("Administrators"));
+        QVERIFY(ModMain::Main());
+        QCOMPARE(ModMain::DBConn().actor(), QString());
+        SignInAs(QStringLiteral("CLERK"), QStringLiteral("pw"));
+        QVERIFY(VisibleWindow(QStringLiteral("Frmmdimain")));
+        QCOMPARE(ModMain::DBConn().actor(), QStringLiteral("Clerk"));
+        MessageScript script;
+        script.question(QStringLiteral("确定要重新登录吗？"), QStringLiteral("重新登录"), MessageAnswer::Yes);
+        ModMain::MainWindow()->command(QStringLiteral("mnuReLogin"))->trigger();
+        ProcessDeletes();
+        SignInAs(QStringLiteral("Administrator"), QStringLiteral("pw"));
+        VERIFY_MESSAGES(script);
+        QCOMPARE(ModMain::DBConn().actor(), QStringLiteral("Administrator"));
     }
 
     void adminAfterGuestGetsEveryCommand()
@@ -252,7 +274,9 @@ private slots:
         ProcessDeletes();
         SignInAs(QStringLiteral("A"), QStringLiteral("pw"));
         VERIFY_MESSAGES(script);
-        QCOMPARE(DisabledCommands(VisibleWindow<Frmmdimain>(QStringLiteral("Frmmdimain"))), QStringList{});
+        auto *window = VisibleWindow<Frmmdimain>(QStringLiteral("Frmmdimain"));
+        QCOMPARE(DisabledCommands(window), QStringList{});
+        QVERIFY(window->command(QStringLiteral("mnuChangeLog"))->isVisible());
     }
 };
 

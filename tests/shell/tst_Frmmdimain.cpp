@@ -75,7 +75,7 @@ private slots:
         QTest::addColumn<QStringList>("commands");
         QTest::newRow("系统设置") << "mnuSysset" << "系统设置" << true
                               << QStringList{"mnuAdduser=添加用户", "mnuModifyPWD=修改密码", "mnuDeptManage=部门管理",
-                                             "mnuLine1=-", "mnuReLogin=重新登录", "mnuSysKey=系统锁定 (hidden)",
+                                             "mnuChangeLog=修改记录", "mnuLine1=-", "mnuReLogin=重新登录", "mnuSysKey=系统锁定 (hidden)",
                                              "mnuClose=关闭窗口", "mnuLine2=-", "mnuExit=退出系统"};
         QTest::newRow("员工信息") << "mnuRecord" << "员工信息" << true
                               << QStringList{"mnuAddRecord=员工信息", "mnuQueryRecord=查询员工", "查询排班=查询排班"};

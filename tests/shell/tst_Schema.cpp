@@ -50,6 +50,7 @@ private slots:
         QTest::newRow("请假信息") << "请假信息" << "员工编号,员工姓名,起始时间,终止时间,原因";
         QTest::newRow("员工工资") << "员工工资"
                               << "员工编号,员工姓名,所在部门,底薪,加班费,补贴,房贴,奖金,其它,养老金,医疗保险,实发工资,计发时间";
+        QTest::newRow("修改记录") << "修改记录" << "时间,用户名称,表名,员工编号,记录,操作,列名,原值,新值";
     }
     void columnsInTheirOrder()
     {
@@ -57,7 +58,7 @@ private slots:
         QFETCH(QString, columns);
         TestDatabase db;
         QCOMPARE(ModMain::DBConn().columnNames(table).join(u','), columns);
-        QCOMPARE(ModMain::DBConn().tableNames().size(), 8);
+        QCOMPARE(ModMain::DBConn().tableNames().size(), 9); // the eight the windows keep and the change log
     }
 
     // Numbers as double precision (REAL to the recordset), dates as dates
@@ -189,7 +190,7 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
                                           "'sqlite~_%' ESCAPE '~'"))
                      .toInt(),
-                 8);
+                 9); // the eight the windows keep and the change log
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).toInt(), 1);
     }
 

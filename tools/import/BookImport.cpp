@@ -6,6 +6,7 @@
 #include "TableLoader.h"
 #include "book/Administrators.h"
 #include "book/Schema.h"
+#include "platform/ChangeLog.h"
 #include "platform/Connection.h"
 #include "platform/SqlIdentifier.h"
 
@@ -236,6 +237,11 @@ ImportReport ImportCsv(const QString &source, const QString &tableName, Connecti
     const TableSpec *table = BookTable(tableName);
     if (!table) {
         report.problems << QStringLiteral("账套中没有表“%1”").arg(tableName);
+        return report;
+    }
+    // The log holds what the program stored, written by it alone.
+    if (IsChangeLogTable(tableName)) {
+        report.problems << QStringLiteral("表“%1”只由程序写入，不能导入").arg(tableName);
         return report;
     }
     CsvFile file(source);

@@ -1,5 +1,6 @@
 // The child the crash test kills: adds rows to the job-title table of an
-// existing book through the recordset layer, one transaction each, and
+// existing book through the recordset layer, one transaction each with its
+// change-log row, under the user "crash_writer", and
 // prints a row's number on its own line once its commit has returned. It
 // copies a file book's log into the book every few commits.
 //   crash_writer BOOK FIRST
@@ -9,6 +10,7 @@
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/Recordset.h"
+#include "book/Schema.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -21,6 +23,7 @@ int main(int argc, char *argv[])
     if (args.size() != (server ? 4 : 3))
         return 2;
     try {
+        BookTables(); // declared as the program declares them, so its writes are logged
         Connection book;
         if (server) {
             book.open(BookLocation::Server(args[2]));
@@ -29,6 +32,7 @@ int main(int argc, char *argv[])
             // A checkpoint every few commits, so that kills land in checkpoints too.
             book.execute(QStringLiteral("PRAGMA wal_autocheckpoint=2"));
         }
+        book.setActor(QStringLiteral("crash_writer"));
         Recordset titles;
         titles.openTable(QStringLiteral("员工职务"), book, LockKind::Optimistic);
         for (long long number = args.last().toLongLong();; ++number) {
