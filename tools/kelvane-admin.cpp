@@ -1,7 +1,8 @@
 // The database tool: creates a new, empty book with its first administrator,
 // copies a book while the program may be using it, checks one, puts a copy
-// back in the book's place, moves a book file onto a server, and adds the
-// change log to a book made before it. Without
+// back in the book's place, moves a book file onto a server, adds the
+// change log to a book made before it, and brings in an older program's Jet
+// book or the rows of a CSV file. Without
 // --database or --server a command works on the book the program uses (a
 // server book when DateBase/Kelvane.ini names one).
 //   kelvane-admin create [--database PATH | --server CONNINFO]
@@ -10,7 +11,11 @@
 //   kelvane-admin restore --from FILE [--database PATH]
 //   kelvane-admin copy --from FILE --to-server CONNINFO
 //   kelvane-admin upgrade [--database PATH | --server CONNINFO]
+//   kelvane-admin import --from OLD.mdb [--database PATH | --server CONNINFO] [--skip-bad-rows]
+//   kelvane-admin import --from FILE.csv --table TABLE [--database PATH | --server CONNINFO] [--skip-bad-rows]
 
+#include "BookImport.h"
+#include "ImportFailure.h"
 #include "book/Administrators.h"
 #include "book/BookCheck.h"
 #include "book/BookPlace.h"
@@ -32,6 +37,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QTextStream>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -49,7 +55,10 @@ int Usage()
                  "       kelvane-admin check [--database PATH | --server CONNINFO]\n"
                  "       kelvane-admin restore --from FILE [--database PATH]\n"
                  "       kelvane-admin copy --from FILE --to-server CONNINFO\n"
-                 "       kelvane-admin upgrade [--database PATH | --server CONNINFO]\n";
+                 "       kelvane-admin upgrade [--database PATH | --server CONNINFO]\n"
+                 "       kelvane-admin import --from OLD.mdb [--database PATH | --server CONNINFO] [--skip-bad-rows]\n"
+                 "       kelvane-admin import --from FILE.csv --table TABLE [--database PATH | --server CONNINFO]"
+                 " [--skip-bad-rows]\n";
     return 2;
 }
 
@@ -505,6 +514,173 @@ int Upgrade(const BookLocation &book)
     return 0;
 }
 
+
+volatile std::sig_atomic_t Interrupted = 0;
+bool ProgressShown = false;
+
+// Ends the line the progress was shown on.
+void EndProgress()
+{
+    if (ProgressShown)
+        std::cerr << "\r\033[K" << std::flush;
+    ProgressShown = false;
+}
+
+// What an import read, wrote and left out; 0 when its rows were written.
+// `untouched` says what became of the target when nothing was written.
+int TellImport(const QString &from, const QString &into, const QString &untouched, const ImportReport &report,
+               const ImportOptions &options)
+{
+    EndProgress();
+    if (!report.problems.isEmpty()) {
+        TellProblems(from, report.problems, "cannot be imported");
+        std::cerr << "kelvane-admin: nothing was imported; " << untouched.toStdString() << "\n";
+        return 1;
+    }
+    if (!report.rejected.empty()) {
+        std::cerr << "kelvane-admin: rows of " << from.toStdString() << " the book cannot take"
+                  << (options.skipBadRows ? " (left out):" : ":") << "\n";
+        for (const ImportReport::Rejected &row : report.rejected)
+            std::cerr << "  " << row.table.toStdString() << " " << row.key.toStdString() << ": "
+                      << row.reason.toStdString() << "\n";
+    }
+    for (const ImportReport::Count &count : report.counts)
+        std::cout << "  " << count.table.toStdString() << ": " << count.read << " rows read, " << count.written
+                  << " written\n";
+    for (const QString &left : report.leftAlone)
+        std::cerr << "kelvane-admin: not imported (the program does not use it): " << left.toStdString() << "\n";
+    if (!report.written) {
+        std::cerr << "kelvane-admin: nothing was imported; " << untouched.toStdString()
+                  << " (--skip-bad-rows imports the other rows)\n";
+        return 1;
+    }
+    std::cout << "imported " << from.toStdString() << " into " << into.toStdString() << "\n";
+    return 0;
+}
+
+int TellImportFailure(const QString &untouched, const QString &reason)
+{
+    EndProgress();
+    std::cerr << "kelvane-admin: " << reason.toStdString() << "\nkelvane-admin: nothing was imported; "
+              << untouched.toStdString() << "\n";
+    return 1;
+}
+
+QString NotMade(const QString &path)
+{
+    return QStringLiteral("no book was made at %1").arg(path);
+}
+
+QString AsItWas(const QString &book)
+{
+    return QStringLiteral("%1 is as it was").arg(book);
+}
+
+
+// On a terminal, the rows read so far; an interrupt (Ctrl-C) cancels the
+// import between rows, so that its transaction is rolled back and a new
+// book's part file removed.
+void FollowImport(ImportOptions &options)
+{
+    std::signal(SIGINT, [](int) { Interrupted = 1; });
+    std::signal(SIGTERM, [](int) { Interrupted = 1; });
+    const bool terminal = isatty(STDERR_FILENO);
+    options.progress = [terminal](const QString &table, qint64 rows) {
+        if (terminal) {
+            std::cerr << "\r\033[K  " << table.toStdString() << ": " << rows << " rows read" << std::flush;
+            ProgressShown = true;
+        }
+        return !Interrupted;
+    };
+}
+
+// A Jet book into a new book file: written beside it under a name of its
+// own, and given the book's name only once it is whole.
+int ImportJetIntoFile(const QString &from, const QString &path, const ImportOptions &options)
+{
+    if (QFileInfo::exists(path)) {
+        std::cerr << "kelvane-admin: " << qPrintable(path) << " exists already; it is left as it is\n";
+        return 1;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString part = path + QStringLiteral(".import-%1").arg(QCoreApplication::applicationPid());
+    auto removePart = [&part] {
+        for (const QString &side : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+            QFile::remove(part + side);
+    };
+    ImportReport report;
+    try {
+        Connection book;
+        book.open(part, Connection::Mode::CreateNew);
+        report = ImportJetBook(from, book, options);
+        book.close();
+    } catch (const ImportFailure &failure) {
+        removePart();
+        return TellImportFailure(NotMade(path), failure.text());
+    } catch (const DbError &error) {
+        removePart();
+        return TellImportFailure(NotMade(path), QStringLiteral("%1 (%2)").arg(error.text()).arg(error.number()));
+    }
+    if (report.written && !QFile::rename(part, path)) {
+        removePart();
+        return TellImportFailure(NotMade(path), QStringLiteral("cannot name the new book %1").arg(path));
+    }
+    removePart();
+    return TellImport(from, path, NotMade(path), report, options);
+}
+
+int ImportJetOntoServer(const QString &from, const QString &conninfo, const ImportOptions &options)
+{
+    Connection server;
+    if (!OpenServer(server, conninfo, Connection::Mode::CreateNew))
+        return 1;
+    try {
+        if (RefuseBookThere(server, conninfo))
+            return 1;
+        return TellImport(from, conninfo, QStringLiteral("the server is as it was"), ImportJetBook(from, server, options),
+                          options);
+    } catch (const ImportFailure &failure) {
+        return TellImportFailure(QStringLiteral("the server is as it was"), failure.text());
+    } catch (const DbError &error) {
+        TellFailure(error);
+        return TellImportFailure(QStringLiteral("the server is as it was"), QStringLiteral("the server refused the writing"));
+    }
+}
+
+// Rows of a CSV file added to one table of an existing, whole book.
+int ImportCsvInto(const QString &from, const QString &table, const BookLocation &book, const ImportOptions &options)
+{
+    const QString into = book.onServer() ? book.server : book.file;
+    Connection connection;
+    try {
+        if (!book.onServer()) {
+            if (!QFileInfo::exists(book.file)) {
+                std::cerr << "kelvane-admin: " << qPrintable(book.file) << " does not exist\n";
+                return 1;
+            }
+            const QStringList problems = BookFileProblems(book.file);
+            if (!problems.isEmpty()) {
+                TellProblems(book.file, problems);
+                return 1;
+            }
+        }
+        connection.open(book);
+        if (book.onServer()) {
+            const QStringList problems = ServerBookProblems(connection);
+            if (!problems.isEmpty()) {
+                TellProblems(into, problems, ServerVerdict);
+                return 1;
+            }
+        }
+        return TellImport(from, into, AsItWas(into), ImportCsv(from, table, connection, options), options);
+    } catch (const ImportFailure &failure) {
+        return TellImportFailure(AsItWas(into), failure.text());
+    } catch (const DbError &error) {
+        TellFailure(error);
+        return TellImportFailure(AsItWas(into), QStringLiteral("the book refused the writing"));
+    }
+}
+
 // The options after the command, each a name and a value: --database PATH.
 bool ReadOptions(const QStringList &args, const QStringList &names, QMap<QString, QString> &options)
 {
@@ -582,5 +758,20 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("copy") && ReadOptions(args.mid(1), {sourceFile, toServer}, options)
         && options.contains(sourceFile) && !options.value(toServer).trimmed().isEmpty())
         return CopyToServer(options[sourceFile], options[toServer]);
+    if (command == QLatin1String("import")) {
+        QStringList rest = args.mid(1);
+        ImportOptions importOptions;
+        importOptions.skipBadRows = rest.removeAll(QStringLiteral("--skip-bad-rows")) > 0;
+        FollowImport(importOptions);
+        const QString table = QStringLiteral("--table");
+        if (ReadOptions(rest, {sourceFile, table, database, server}, options) && options.contains(sourceFile)) {
+            const std::optional<BookLocation> book = BookOf(options);
+            if (book && options.contains(table))
+                return ImportCsvInto(options[sourceFile], options[table], *book, importOptions);
+            if (book)
+                return book->onServer() ? ImportJetOntoServer(options[sourceFile], book->server, importOptions)
+                                        : ImportJetIntoFile(options[sourceFile], book->file, importOptions);
+        }
+    }
     return Usage();
 }

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libsqlite3-dev libsodium-dev
           fonts-noto-cjk qt6-translations-l10n sqlite3 libxlsxwriter-dev python3 python3-openpyxl
-          libpq-dev postgresql faketime fonts-wqy-microhei poppler-utils)
+          libpq-dev postgresql faketime fonts-wqy-microhei poppler-utils mdbtools-dev)
 
 install_packages() {
     local sudo=()
