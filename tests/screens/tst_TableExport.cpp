@@ -79,6 +79,10 @@ class TableExportTest : public QObject {
 private slots:
     void excelKeepsEveryKind();
     void csvAsSpreadsheetsReadIt();
+    void csvQuotesWhatWouldSplitAField_data();
+    void csvQuotesWhatWouldSplitAField();
+    void excelKeepsNumbersNumbers_data();
+    void excelKeepsNumbersNumbers();
     void excelSplitsOverSheets_data();
     void excelSplitsOverSheets();
     void endedEarlyLeavesNoFile_data();
@@ -154,6 +158,62 @@ void TableExportTest::csvAsSpreadsheetsReadIt()
     QCOMPARE(records[2].toArray()[1].toString(), QString());
     // One CR LF ends each record; the line break inside the quoted field is the text's own.
     QCOMPARE(csv[QStringLiteral("crlf")].toInt(), 5);
+}
+
+void TableExportTest::csvQuotesWhatWouldSplitAField_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("record");
+    QTest::newRow("only a comma") << QStringLiteral(",") << QByteArray("\",\"");
+    QTest::newRow("a lone carriage return") << QStringLiteral("a\rb") << QByteArray("\"a\rb\"");
+    QTest::newRow("a lone line feed") << QStringLiteral("a\nb") << QByteArray("\"a\nb\"");
+    QTest::newRow("CR LF inside") << QStringLiteral("a\r\nb") << QByteArray("\"a\r\nb\"");
+    QTest::newRow("only a quote") << QStringLiteral("\"") << QByteArray("\"\"\"\"");
+    QTest::newRow("quotes inside") << QStringLiteral("say \"hi\"") << QByteArray("\"say \"\"hi\"\"\"");
+    QTest::newRow("blanks and Chinese stay bare") << QStringLiteral(" 王 芳 ") << QString(" 王 芳 ").toUtf8();
+    QTest::newRow("a semicolon stays bare") << QStringLiteral("a;b") << QByteArray("a;b");
+}
+
+void TableExportTest::csvQuotesWhatWouldSplitAField()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, record);
+    FixedTable table;
+    table.cols = {{QStringLiteral("备注"), ExportTable::Kind::Text}};
+    table.rows = {{text}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("one.csv"));
+    QCOMPARE(int(ExportToFile(table, ExportFormat::Csv, path, {}).status), int(ExportOutcome::Status::Written));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF") + QString("备注").toUtf8() + "\r\n" + record + "\r\n");
+}
+
+void TableExportTest::excelKeepsNumbersNumbers_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<double>("number");
+    QTest::newRow("a stored whole number") << QVariant(3000.0) << 3000.0;
+    QTest::newRow("a stored fraction") << QVariant(0.1) << 0.1;
+    QTest::newRow("a stored negative") << QVariant(-12.25) << -12.25;
+    QTest::newRow("zero") << QVariant(0.0) << 0.0;
+    QTest::newRow("a tiny number") << QVariant(1e-300) << 1e-300;
+    QTest::newRow("as a grid shows it") << QVariant(QStringLiteral("5200.5")) << 5200.5;
+}
+
+void TableExportTest::excelKeepsNumbersNumbers()
+{
+    QFETCH(QVariant, value);
+    QFETCH(double, number);
+    FixedTable table;
+    table.cols = {{QStringLiteral("底薪"), ExportTable::Kind::Number}};
+    table.rows = {{value}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("one.xlsx"));
+    QCOMPARE(int(ExportToFile(table, ExportFormat::Excel, path, {QStringLiteral("工资"), 1048575, {}, {}}).status),
+             int(ExportOutcome::Status::Written));
+    const QJsonArray rows = ReadBack(QStringLiteral("excel"), path).array()[0].toObject()[QStringLiteral("rows")].toArray();
+    QCOMPARE(rows[1].toArray()[0].toArray(), Cell("number", number));
 }
 
 void TableExportTest::excelSplitsOverSheets_data()
