@@ -463,19 +463,9 @@ KELVANE_TEST(TestFrmRecord)
 // The window on a server book whose server stops or restarts while the
 // operator types: the entries survive, and the save after the server is
 // back stores them once.
-class TestFrmRecordServerRestart : public QObject {
+class TestFrmRecordServerRestart : public OwnServerTest {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        if (!TestDatabase::onServer())
-            QSKIP("a behaviour of server books");
-        server_ = std::make_unique<OwnServer>();
-        QVERIFY2(server_->failure().isEmpty(), qPrintable(server_->failure()));
-    }
-    void cleanupTestCase() { server_.reset(); }
-    void cleanup() { QVERIFY2(server_->failure().isEmpty(), qPrintable(server_->failure())); }
-
     void saveWhileStoppedKeepsTheEntries()
     {
         TestDatabase db;
@@ -542,8 +532,6 @@ private slots:
         VERIFY_MESSAGES(script);
     }
 
-private:
-    std::unique_ptr<OwnServer> server_;
 };
 
 KELVANE_TEST(TestFrmRecordServerRestart)

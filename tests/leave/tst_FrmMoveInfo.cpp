@@ -329,19 +329,9 @@ KELVANE_TEST(TestFrmMoveInfo)
 
 // The entry window on a server book whose connection fails at 确定: the
 // entries stay, and the next 确定 after the server is back stores them once.
-class TestFrmMoveInfoServerRestart : public QObject {
+class TestFrmMoveInfoServerRestart : public OwnServerTest {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        if (!TestDatabase::onServer())
-            QSKIP("a behaviour of server books");
-        server_ = std::make_unique<OwnServer>();
-        QVERIFY2(server_->failure().isEmpty(), qPrintable(server_->failure()));
-    }
-    void cleanupTestCase() { server_.reset(); }
-    void cleanup() { QVERIFY2(server_->failure().isEmpty(), qPrintable(server_->failure())); }
-
     void connectionFailureKeepsTheEntries_data()
     {
         QTest::addColumn<bool>("stopped"); // else the commit's answer is lost
@@ -383,8 +373,6 @@ private slots:
         QCOMPARE(LeaveRows(db).size(), 1);
     }
 
-private:
-    std::unique_ptr<OwnServer> server_;
 };
 
 KELVANE_TEST(TestFrmMoveInfoServerRestart)

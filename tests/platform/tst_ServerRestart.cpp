@@ -105,19 +105,9 @@ Q_DECLARE_METATYPE(Write)
 // The program's connection to a server book outlives the server's restart:
 // reads go on, a write while the server is down is told in Chinese and kept
 // for the next save, and a write whose commit went unanswered is stored once.
-class TestServerRestart : public QObject {
+class TestServerRestart : public OwnServerTest {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        if (!TestDatabase::onServer())
-            QSKIP("a behaviour of server books");
-        server_ = std::make_unique<OwnServer>();
-        QVERIFY2(server_->failure().isEmpty(), qPrintable(server_->failure()));
-    }
-    void cleanupTestCase() { server_.reset(); }
-    void cleanup() { QVERIFY2(server_->failure().isEmpty(), qPrintable(server_->failure())); }
-
     void readsGoOnAfterRestart()
     {
         TestDatabase db;
@@ -215,8 +205,6 @@ private slots:
             QCOMPARE(rs.field(Code).toString(), QStringLiteral("E9"));
     }
 
-private:
-    std::unique_ptr<OwnServer> server_;
 };
 
 KELVANE_TEST(TestServerRestart)

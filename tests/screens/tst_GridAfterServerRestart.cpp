@@ -29,18 +29,9 @@ std::vector<QStringList> Codes(const QStringList &codes)
 
 // A grid's picture of a server book goes with its connection when the
 // server restarts; the grid takes a new one without a failure.
-class TestGridAfterServerRestart : public QObject {
+class TestGridAfterServerRestart : public OwnServerTest {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        if (!TestDatabase::onServer())
-            QSKIP("a behaviour of server books");
-        server_ = std::make_unique<OwnServer>();
-        QVERIFY2(server_->failure().isEmpty(), qPrintable(server_->failure()));
-    }
-    void cleanupTestCase() { server_.reset(); }
-
     void pictureTakenAnew_data()
     {
         QTest::addColumn<QString>("where");
@@ -74,9 +65,6 @@ private slots:
                  Codes({QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3"), QStringLiteral("E4")}));
         QVERIFY(!source->refreshIfChanged());
     }
-
-private:
-    std::unique_ptr<OwnServer> server_;
 };
 
 KELVANE_TEST(TestGridAfterServerRestart)

@@ -1,10 +1,12 @@
 #include "OwnServer.h"
+#include "TestDatabase.h"
 
 #include "platform/DbError.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 
 OwnServer::OwnServer()
 {
@@ -82,4 +84,23 @@ void OwnServer::run(const char *command)
     if (!ended || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0)
         failure_ += QStringLiteral("test-server.sh %1 failed: %2\n")
                         .arg(QLatin1String(command), QString::fromUtf8(script.readAll()));
+}
+
+void OwnServerTest::initTestCase()
+{
+    if (!TestDatabase::onServer())
+        QSKIP("a behaviour of server books");
+    server_ = std::make_unique<OwnServer>();
+    QVERIFY2(server_->failure().isEmpty(), qPrintable(server_->failure()));
+}
+
+void OwnServerTest::cleanupTestCase()
+{
+    server_.reset();
+}
+
+void OwnServerTest::cleanup()
+{
+    if (server_)
+        QVERIFY2(server_->failure().isEmpty(), qPrintable(server_->failure()));
 }

@@ -3,7 +3,9 @@
 #include "platform/Connection.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
+#include <memory>
 #include <thread>
 
 // A PostgreSQL server of the test's own, in a folder of its own, which the
@@ -50,4 +52,17 @@ public:
 private:
     Connection admin_;
     std::thread breaker_;
+};
+
+// A test class whose every test runs on a server of its own (skipped on a
+// book file); each test ends with the server as sound as it began.
+class OwnServerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+protected:
+    std::unique_ptr<OwnServer> server_;
 };
