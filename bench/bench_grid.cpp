@@ -446,6 +446,36 @@ void ListTab(const BookGenerator &book, RawDatabase &raw, int rows)
                             Sink = Sink + sqlite3_column_int64(dataVersion.handle(), 0);
                             dataVersion.reset();
                         }));
+    // A changed tick sends the count off the window's thread: its handler
+    // alone, then the whole way until the new count is shown.
+    const auto countIn = [grid] {
+        while (grid->counting())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    };
+    const auto tick = [timer] { QMetaObject::invokeMethod(timer, "timeout"); };
+    PrintComparison(QStringLiteral("a changed tick's handler alone (Tmr's timeout after a commit, the count sent off "
+                                   "the window's thread) vs PRAGMA data_version"),
+                    Compare(
+                        11, tick,
+                        [&] {
+                            dataVersion.step();
+                            Sink = Sink + sqlite3_column_int64(dataVersion.handle(), 0);
+                            dataVersion.reset();
+                        },
+                        [&] {
+                            countIn();
+                            change();
+                        }));
+    countIn();
+    PrintComparison(QStringLiteral("a changed tick until its count is shown (Tmr's timeout, the count on its thread, "
+                                   "drawing left out) vs the same reads"),
+                    Compare(
+                        11,
+                        [&] {
+                            tick();
+                            countIn();
+                        },
+                        [&] { RawFirstChunk(book.databasePath(), "考勤信息"); }, change));
     PrintComparison(QStringLiteral("a changed tick's refresh alone (CmdRefresh, drawing left out) vs the same reads"),
                     Compare(11, [&] { refresh->click(); }, [&] { RawFirstChunk(book.databasePath(), "考勤信息"); },
                             change));

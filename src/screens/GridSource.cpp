@@ -181,6 +181,14 @@ void GridSource::refreshKnowingCount(int count)
 
 bool GridSource::refreshIfChanged()
 {
+    if (!beginRefresh())
+        return false;
+    countNow();
+    return true;
+}
+
+bool GridSource::beginRefresh()
+{
     State &s = *d;
     const qint64 version = s.version;
     s.beginPicture();
@@ -189,12 +197,17 @@ bool GridSource::refreshIfChanged()
     s.counted = false;
     // Rows may have gone anywhere: no place is known but what the count finds.
     s.places.clear();
+    return true;
+}
+
+void GridSource::countNow()
+{
+    State &s = *d;
     if (s.collects)
         collectRowids();
     else
         countInRowidOrder();
     s.counted = true;
-    return true;
 }
 
 void GridSource::release()

@@ -84,6 +84,12 @@ public:
     // last one, counts again and returns true. Unchanged costs microseconds
     // and reads no row.
     bool refreshIfChanged();
+    // refreshIfChanged in two steps, for a count taken off the window's
+    // thread: beginRefresh takes the new picture and tells whether the book
+    // changed (microseconds); then countNow, on any one thread at a time,
+    // counts in that picture. Between the two nothing else reads the source.
+    bool beginRefresh();
+    void countNow();
     // Lets go of the picture until the next refresh, so checkpoints pass it.
     void release();
 

@@ -69,8 +69,9 @@ struct MaintenanceSettings {
 // is told as deleted and the window browses on. Closing the window drops
 // whatever is pending. A window with a list tab shows the whole table there
 // as it stood at the last tick of Tmr (6000 ms) or click of the hidden
-// CmdRefresh; a tick reads nothing while the list is hidden, and one when
-// nothing changed reads and repaints nothing.
+// CmdRefresh; a tick reads nothing while the list is hidden, one when
+// nothing changed reads and repaints nothing, and one after a change counts
+// the table off the window's thread, the list showing its rows meanwhile.
 class MaintenanceScreen : public TaskWindow {
     Q_OBJECT
 public:

@@ -9,9 +9,24 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
 
-RecordGrid::RecordGrid(QWidget *parent) : QTableView(parent), model_(new RecordListModel(this))
+// What the window's thread and a count's thread share.
+struct RecordGrid::Counting {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool begun = false;
+    bool dropped = false;
+    bool done = false;
+    std::optional<DbError> error;
+};
+
+RecordGrid::RecordGrid(QWidget *parent)
+    : QTableView(parent), model_(new RecordListModel(this)),
+      runner_([](std::function<void()> work) { std::thread(std::move(work)).detach(); })
 {
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -21,16 +36,27 @@ RecordGrid::RecordGrid(QWidget *parent) : QTableView(parent), model_(new RecordL
     commands_ << GridPrint::PrintCommand();
 }
 
-RecordGrid::~RecordGrid() = default;
+RecordGrid::~RecordGrid()
+{
+    // The source goes with the grid: a count still reading it is waited for,
+    // its answer dropped.
+    if (const std::shared_ptr<Counting> counting = std::exchange(counting_, nullptr)) {
+        std::unique_lock lock(counting->mutex);
+        counting->dropped = true;
+        counting->finished.wait(lock, [&] { return !counting->begun || counting->done; });
+    }
+}
 
 void RecordGrid::setSource(std::unique_ptr<GridSource> source)
 {
+    finishCounting();
     model_->show(std::move(source));
     readRowsInView();
 }
 
 void RecordGrid::refreshTable(const Connection &book, const QString &table)
 {
+    finishCounting();
     tableName_ = table;
     if (model_->hasSource())
         refreshIfChanged();
@@ -41,7 +67,12 @@ void RecordGrid::refreshTable(const Connection &book, const QString &table)
 void RecordGrid::refreshTableWhenShown(const Connection &book, const QString &table)
 {
     if (isVisible()) {
-        refreshTable(book, table);
+        if (!model_->hasSource() || exporting_) {
+            refreshTable(book, table);
+        } else if (!counting_) {
+            tableName_ = table;
+            countInBackground();
+        }
         return;
     }
     // A grid that already shows rows renews them when shown again anyway.
@@ -49,8 +80,79 @@ void RecordGrid::refreshTableWhenShown(const Connection &book, const QString &ta
         due_ = DueTable{&book, table};
 }
 
+void RecordGrid::countInBackground()
+{
+    // The check for a change costs microseconds; only the count of a changed
+    // table, in the picture just taken, goes off the window's thread.
+    if (!model_->beginRefresh())
+        return;
+    auto counting = std::make_shared<Counting>();
+    counting_ = counting;
+    GridSource *source = model_->source();
+    runner_([this, counting, source] {
+        {
+            std::lock_guard lock(counting->mutex);
+            if (counting->dropped)
+                return;
+            counting->begun = true;
+        }
+        try {
+            source->countNow();
+        } catch (const DbError &error) {
+            counting->error = error;
+        }
+        // Posted while the grid waits for `done`, so the grid is still there;
+        // a grid gone meanwhile takes its posted calls with it.
+        QMetaObject::invokeMethod(
+            this, [this, counting] { takeCounted(counting); }, Qt::QueuedConnection);
+        std::lock_guard lock(counting->mutex);
+        counting->done = true;
+        counting->finished.notify_all();
+    });
+}
+
+void RecordGrid::finishCounting()
+{
+    const std::shared_ptr<Counting> counting = counting_;
+    if (!counting)
+        return;
+    bool countHere = false;
+    {
+        std::unique_lock lock(counting->mutex);
+        if (!counting->begun)
+            countHere = counting->dropped = true;
+        else
+            counting->finished.wait(lock, [&] { return counting->done; });
+    }
+    if (countHere) {
+        try {
+            model_->source()->countNow();
+        } catch (const DbError &error) {
+            counting->error = error;
+        }
+    }
+    takeCounted(counting);
+}
+
+void RecordGrid::takeCounted(const std::shared_ptr<Counting> &counting)
+{
+    if (counting != counting_)
+        return; // taken already: a later answer is dropped
+    counting_ = nullptr;
+    // A failed count leaves the rows held; the next refresh counts again.
+    model_->countTaken(!counting->error);
+    try {
+        if (counting->error)
+            throw *counting->error;
+        readRowsInView();
+    } catch (const DbError &error) {
+        ReportReadFailureLater(this, error);
+    }
+}
+
 bool RecordGrid::refreshIfChanged()
 {
+    finishCounting();
     if (exporting_ || !model_->refreshIfChanged())
         return false;
     readRowsInView();
@@ -73,6 +175,7 @@ void RecordGrid::readRowsInView()
 
 void RecordGrid::contextMenuEvent(QContextMenuEvent *event)
 {
+    finishCounting();
     GridSource *source = model_->source();
     // The export reads the source on a thread of its own: meanwhile the
     // grid paints what it holds and reads nothing.
@@ -102,6 +205,7 @@ void RecordGrid::showEvent(QShowEvent *event)
 
 void RecordGrid::hideEvent(QHideEvent *event)
 {
+    finishCounting();
     if (!keepsPicture_ && !exporting_)
         model_->release();
     QTableView::hideEvent(event);

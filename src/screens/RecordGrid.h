@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QTableView>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,8 +32,17 @@ public:
     // DbError.
     void refreshTable(const Connection &book, const QString &table);
     // As refreshTable, for a grid that may be hidden: a hidden grid reads
-    // nothing now, and shows the table as it is then once it is shown.
+    // nothing now, and shows the table as it is then once it is shown. A
+    // shown grid that already has rows counts a changed table off the
+    // window's thread and keeps showing the rows it holds until the count
+    // is in; a second call meanwhile leaves it to the next.
     void refreshTableWhenShown(const Connection &book, const QString &table);
+    // How the grid runs its counts off the window's thread (a thread of its
+    // own each by default). Work not yet begun when the grid must read, or
+    // closes, is dropped and does nothing when run.
+    using Runner = std::function<void(std::function<void()> work)>;
+    void setRunner(Runner runner) { runner_ = std::move(runner); }
+    bool counting() const { return counting_ != nullptr; }
     // Renews the shown rows when the book changed; false when nothing did.
     // Throws DbError.
     bool refreshIfChanged();
@@ -53,6 +63,12 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    struct Counting;
+    void countInBackground();
+    // The count that is out comes in now: waited for when begun, dropped
+    // (and taken here) when not.
+    void finishCounting();
+    void takeCounted(const std::shared_ptr<Counting> &counting);
     void readRowsInView();
 
     RecordListModel *model_;
@@ -66,4 +82,6 @@ private:
     };
     std::optional<DueTable> due_;
     QList<GridCommand> commands_;
+    Runner runner_;
+    std::shared_ptr<Counting> counting_;
 };

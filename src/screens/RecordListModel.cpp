@@ -30,6 +30,26 @@ bool RecordListModel::refreshIfChanged()
     return true;
 }
 
+bool RecordListModel::beginRefresh()
+{
+    if (!source_ || !source_->beginRefresh())
+        return false;
+    lent_ = true;
+    return true;
+}
+
+void RecordListModel::countTaken(bool counted)
+{
+    if (!counted) {
+        lendSource(false);
+        return;
+    }
+    lent_ = false;
+    missedWhileLent_ = false; // every row is repainted anyway
+    rows_.clear();
+    takeCount();
+}
+
 void RecordListModel::takeCount()
 {
     // Rows come and go at the end, so the view keeps its place and repaints

@@ -23,6 +23,13 @@ public:
     // Shows the rows anew when the book changed since the last refresh and
     // returns true; the view keeps its place. Throws DbError.
     bool refreshIfChanged();
+    // refreshIfChanged with the count taken elsewhere: true when the book
+    // changed, the source then lent until countTaken; meanwhile the rows
+    // held are shown as they were, the others empty.
+    bool beginRefresh();
+    // The count is in (or failed: the rows held stay, the next refresh
+    // counts again); the rows are shown anew, the view keeping its place.
+    void countTaken(bool counted);
     // Lets go of the source's picture while nothing is shown.
     void release();
     // While lent, the source is read by someone else (an export on its own

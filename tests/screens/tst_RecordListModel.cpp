@@ -14,9 +14,12 @@
 #include "screens/RecordListModel.h"
 #include "shell/ModMain.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -396,10 +399,9 @@ private slots:
         QCOMPARE(painted.paints, 0);
 
         db.execute(QStringLiteral("UPDATE 员工档案 SET 员工姓名 = '改' WHERE 员工编号 = 'E1'"));
-        tick();
-        QCoreApplication::processEvents();
-        QCOMPARE(changes.count(), 1);
-        QVERIFY(painted.paints > 0);
+        tick(); // the count comes from a thread of its own
+        QTRY_COMPARE(changes.count(), 1);
+        QTRY_VERIFY(painted.paints > 0);
         QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("改"));
         VERIFY_MESSAGES(script);
     }
@@ -427,6 +429,72 @@ private slots:
         tabs->setCurrentIndex(2); // shown again: as the book is now
         QCOMPARE(grid->model()->rowCount(), 4);
         QCOMPARE(grid->model()->index(3, 0).data().toString(), QStringLiteral("E4"));
+        VERIFY_MESSAGES(script);
+    }
+
+    // A changed table's count is taken off the window's thread: the tick
+    // returns with the count still out and the rows held shown as they were;
+    // the answer swaps them in, unless the list had to be read meanwhile
+    // (taken then on the window's thread) or the window closed (dropped).
+    void tickReturnsBeforeTheCount_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("answer swaps the rows in") << QString() << 4;
+        QTest::newRow("newer tick leaves it to the one out") << QStringLiteral("tick") << 4;
+        QTest::newRow("list hidden: counted at once") << QStringLiteral("hide") << 4;
+        QTest::newRow("refresh clicked: counted at once") << QStringLiteral("refresh") << 4;
+        QTest::newRow("window closed: answer dropped") << QStringLiteral("close") << -1;
+    }
+
+    void tickReturnsBeforeTheCount()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, rowsAfter);
+        using namespace RecordWindow;
+        TestDatabase db;
+        AddEmployees(db, 3);
+        MessageScript script;
+        Open();
+        auto *tabs = Control<QTabWidget>("SSTRecord");
+        tabs->setCurrentIndex(2);
+        auto *grid = Control<RecordGrid>("VSDateRecord");
+        const auto tick = [] { QMetaObject::invokeMethod(Control<QTimer>("Tmr"), "timeout"); };
+        tick();
+        QCOMPARE(grid->model()->rowCount(), 3);
+        // The count is held back until the test lets it run.
+        QList<std::function<void()>> held;
+        grid->setRunner([&held](std::function<void()> work) { held << std::move(work); });
+
+        InsertEmployee(db, EmployeeRow(QStringLiteral("E4")));
+        tick();
+        QVERIFY(grid->counting());
+        QCOMPARE(held.size(), 1);
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("E1"));
+
+        QPointer<RecordGrid> alive(grid);
+        if (meanwhile == QLatin1String("tick"))
+            tick();
+        else if (meanwhile == QLatin1String("hide"))
+            tabs->setCurrentIndex(0);
+        else if (meanwhile == QLatin1String("refresh"))
+            Control<QPushButton>("CmdRefresh")->click();
+        else if (meanwhile == QLatin1String("close"))
+            Control<QPushButton>("CmdRetrun")->click();
+        QCOMPARE(held.size(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        std::thread(held.first()).join();
+        QCoreApplication::processEvents(); // the answer, posted before the thread ended
+        if (rowsAfter < 0) {
+            QVERIFY(!alive);
+        } else {
+            tabs->setCurrentIndex(2);
+            QVERIFY(!grid->counting());
+            QCOMPARE(grid->model()->rowCount(), rowsAfter);
+            QCOMPARE(grid->model()->index(3, 0).data().toString(), QStringLiteral("E4"));
+        }
         VERIFY_MESSAGES(script);
     }
 
