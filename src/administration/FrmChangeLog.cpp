@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace {
 
@@ -24,7 +25,11 @@ QuerySettings ChangeLogSettings()
     settings.table = ChangeLogTableName();
     settings.width = Width;
     settings.height = Height;
-    settings.place = [](int mainWidth, int mainHeight) { return QPoint(mainWidth / 5, mainHeight / 20); };
+    // Wider than the other query windows: centred, so that it stays whole
+    // inside the main window.
+    settings.place = [](int mainWidth, int mainHeight) {
+        return QPoint(std::max(0, (mainWidth - Twips(Width)) / 2), mainHeight / 20);
+    };
     settings.close = {QStringLiteral("CmdClose"), QStringLiteral("关闭(&C)")};
     settings.gridName = QStringLiteral("VSChangeLog");
     settings.layout = LayoutUnderFrame(Width, Height, FrameBottom);

@@ -54,8 +54,10 @@ private slots:
         QWidget *window = ChangeLog.open();
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("修改记录"));
-        QCOMPARE(window->parentWidget()->pos(),
-                 QPoint(ModMain::MainWindow()->width() / 5, ModMain::MainWindow()->height() / 20));
+        const QRect frame = window->parentWidget()->geometry();
+        QCOMPARE(frame.top(), ModMain::MainWindow()->height() / 20);
+        QVERIFY(frame.left() >= 0);
+        QVERIFY2(frame.right() < window->parentWidget()->parentWidget()->width(), "the window stands whole in the main window");
         auto *tables = ChangeLog.control<QComboBox>("CmbTable");
         QStringList items;
         for (int i = 0; i < tables->count(); ++i)
