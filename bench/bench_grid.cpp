@@ -437,6 +437,12 @@ void ListTab(const BookGenerator &book, RawDatabase &raw, int rows)
     watchStalls(QStringLiteral("list at its top"));
 
     // A quiet tick and the parts of a changed tick, timed on their own.
+    // The watches' last count may still be out: a tick then leaves it be.
+    const auto countIn = [grid] {
+        while (grid->counting())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    };
+    countIn();
     PrintComparison(QStringLiteral("a quiet tick's handler alone (Tmr's timeout, nothing changed) vs PRAGMA "
                                    "data_version"),
                     Compare(
@@ -448,10 +454,6 @@ void ListTab(const BookGenerator &book, RawDatabase &raw, int rows)
                         }));
     // A changed tick sends the count off the window's thread: its handler
     // alone, then the whole way until the new count is shown.
-    const auto countIn = [grid] {
-        while (grid->counting())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    };
     const auto tick = [timer] { QMetaObject::invokeMethod(timer, "timeout"); };
     PrintComparison(QStringLiteral("a changed tick's handler alone (Tmr's timeout after a commit, the count sent off "
                                    "the window's thread) vs PRAGMA data_version"),
