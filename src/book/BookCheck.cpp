@@ -16,7 +16,7 @@ using TableColumns = std::vector<std::pair<QString, QStringList>>;
 const QStringList *FindColumns(const TableColumns &tables, const QString &table)
 {
     for (const auto &[name, columns] : tables)
-        if (name == table)
+        if (SameTableName(name, table))
             return &columns;
     return nullptr;
 }

@@ -176,7 +176,7 @@ bool AddChangeLog(Connection &connection)
 const TableSpec *BookTable(const QString &name)
 {
     for (const TableSpec &declared : BookTables())
-        if (declared.name == name)
+        if (SameTableName(declared.name, name))
             return &declared;
     return nullptr;
 }

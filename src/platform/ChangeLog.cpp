@@ -49,7 +49,7 @@ TableSpec ChangeLogTable()
 
 bool IsChangeLogTable(const QString &table)
 {
-    return table.compare(ChangeLogTableName(), Qt::CaseInsensitive) == 0;
+    return SameTableName(table, ChangeLogTableName());
 }
 
 QString LoggedValue(const QVariant &value)

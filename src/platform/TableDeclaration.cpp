@@ -21,11 +21,16 @@ Declarations &BookDeclarations()
 std::vector<TableSpec>::iterator FindTable(std::vector<TableSpec> &tables, const QString &name)
 {
     return std::find_if(tables.begin(), tables.end(), [&](const TableSpec &table) {
-        return table.name.compare(name, Qt::CaseInsensitive) == 0;
+        return SameTableName(table.name, name);
     });
 }
 
 } // namespace
+
+bool SameTableName(const QString &one, const QString &other)
+{
+    return one.compare(other, Qt::CaseInsensitive) == 0;
+}
 
 int TableSpec::columnPosition(const QString &column) const
 {

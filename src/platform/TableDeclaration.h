@@ -34,6 +34,10 @@ struct TableSpec {
 // both engines take.
 QStringList IndexStatements(const TableSpec &table);
 
+// Whether two names name the same table: letter case aside, as the engines
+// compare table names. Every look-up of a table by name goes through it.
+bool SameTableName(const QString &one, const QString &other);
+
 // The book's tables, handed over by the layer that declares them, so that a
 // recordset knows a column's kind from its declaration rather than from the
 // type the table was created with. A table declared again replaces its
