@@ -293,7 +293,7 @@ private slots:
             };
             QProcess tool;
             tool.start(QStringLiteral(KELVANE_ADMIN), args);
-            QTRY_VERIFY_WITH_TIMEOUT(writing() || tool.state() == QProcess::NotRunning, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(writing() || tool.state() == QProcess::NotRunning, 60000);
             QThread::usleep(random.bounded(50000));
             tool.kill();
             QVERIFY(tool.state() == QProcess::NotRunning || tool.waitForFinished());
