@@ -7,6 +7,7 @@
 #include "screens/PrintCommands.h"
 #include "toolkit/ChoiceBox.h"
 
+#include <functional>
 #include <optional>
 
 namespace PayslipCommands {
@@ -26,28 +27,31 @@ std::optional<PayslipDocument::Layout> ChooseLayout(const QString &title)
     return static_cast<PayslipDocument::Layout>(chosen);
 }
 
-void RunPrint(QWidget *grid, GridSource &source)
+// The slips of the rows shown, laid out as the operator chooses, handed to
+// either way out: the printer's preview or a PDF.
+void RunWithSlips(GridSource &source, const QString &title, const std::function<void(PayslipDocument &)> &use)
 {
-    const QString title = QStringLiteral("打印工资条");
     if (!PrintCommands::HasRows(source))
         return;
     const auto layout = ChooseLayout(title);
     if (!layout)
         return;
     PayslipDocument document(source, *layout, ModMain::CompanyName());
-    PrintCommands::Preview(grid, document, title);
+    use(document);
+}
+
+void RunPrint(QWidget *grid, GridSource &source)
+{
+    const QString title = QStringLiteral("打印工资条");
+    RunWithSlips(source, title, [&](PayslipDocument &document) { PrintCommands::Preview(grid, document, title); });
 }
 
 void RunSavePdf(QWidget *grid, GridSource &source)
 {
     const QString title = QStringLiteral("工资条导出为 PDF");
-    if (!PrintCommands::HasRows(source))
-        return;
-    const auto layout = ChooseLayout(title);
-    if (!layout)
-        return;
-    PayslipDocument document(source, *layout, ModMain::CompanyName());
-    PrintCommands::SavePdf(grid, document, title, GridExport::GridCaption(grid) + QStringLiteral("-工资条"));
+    RunWithSlips(source, title, [&](PayslipDocument &document) {
+        PrintCommands::SavePdf(grid, document, title, GridExport::GridCaption(grid) + QStringLiteral("-工资条"));
+    });
 }
 
 } // namespace

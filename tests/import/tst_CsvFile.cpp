@@ -1,24 +1,11 @@
+#include "CsvFiles.h"
 #include "TestRegistry.h"
 
 #include "CsvFile.h"
 #include "ImportFailure.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-QString Write(const QTemporaryDir &dir, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(QStringLiteral("rows.csv"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(bytes);
-    return path;
-}
-
-} // namespace
 
 // The CSV the program's export writes, read back record by record.
 class TestCsvFile : public QObject {
@@ -48,7 +35,7 @@ private slots:
         QFETCH(QList<QStringList>, records);
         QFETCH(QList<qint64>, lines);
         QTemporaryDir dir;
-        CsvFile file(Write(dir, bytes));
+        CsvFile file(WriteCsv(dir, bytes));
         QList<QStringList> read;
         QList<qint64> starts;
         QStringList fields;
@@ -72,7 +59,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
-        CsvFile file(Write(dir, bytes));
+        CsvFile file(WriteCsv(dir, bytes));
         QStringList fields;
         qint64 line = 0;
         QVERIFY_THROWS_EXCEPTION(ImportFailure, while (file.next(fields, line)) {});

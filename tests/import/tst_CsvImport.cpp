@@ -1,3 +1,4 @@
+#include "CsvFiles.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -72,15 +73,6 @@ QString Export(const Connection &book, const QString &table, const QString &path
     source->refresh();
     const ExportOutcome outcome = ExportToFile(*GridExport::TableOf(*source), ExportFormat::Csv, path, {});
     return outcome.reason;
-}
-
-QString WriteCsv(const QTemporaryDir &dir, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(QStringLiteral("rows.csv"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(bytes);
-    return path;
 }
 
 } // namespace
