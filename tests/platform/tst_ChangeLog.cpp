@@ -152,6 +152,31 @@ private slots:
         QCOMPARE(LoggedChanges(db), logged);
     }
 
+    void numbersLoggedToFifteenDigits_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("a whole number") << 3500.0 << "3500";
+        QTest::newRow("a fraction") << 3500.25 << "3500.25";
+        QTest::newRow("a sum's binary rest dropped") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("fifteen whole digits") << 999999999999999.0 << "999999999999999";
+        QTest::newRow("sixteen whole digits") << 1e15 << "1e+15";
+        QTest::newRow("a half past the fifteenth digit") << -292412377032120.5 << "-292412377032121";
+    }
+    void numbersLoggedToFifteenDigits()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, logged);
+        TestDatabase db;
+        AddPayRow(db);
+        Recordset rs;
+        rs.openTable(Pay, Desk(QStringLiteral("U")), LockKind::Optimistic);
+        rs.setField(3, value);
+        rs.update();
+        QCOMPARE(LoggedChanges(db), QStringList{QStringLiteral("U|员工工资|E1|张三 2005-01-31|修改|底薪|3000|") + logged});
+    }
+
     void deletionLogsEveryValueItHeld()
     {
         TestDatabase db;
