@@ -369,9 +369,9 @@ struct Recordset::State {
         return values;
     }
 
-    // Commits after the write's log insert, if any, which goes with the
-    // COMMIT: a connection lost before both were answered may have lost the
-    // answer of a commit made.
+    // Commits, the write's log insert (if any) going with the COMMIT: a
+    // connection lost before both were answered may have lost the answer of
+    // a commit the book made, which the next store of the row looks for.
     void commitNoting(WriteTransaction &transaction, Statement *log, qint64 row, const QVariantList &written)
     {
         try {

@@ -158,6 +158,30 @@ public:
         return changed;
     }
 
+    // The statement and COMMIT in one pipeline; see ExecuteAndCommitOnServer.
+    qint64 executeAndCommit()
+    {
+        Parameters parameters;
+        PGconn *conn = startRun(parameters);
+        if (!PQenterPipelineMode(conn))
+            throw LostConnection(conn);
+        const bool sent = PQsendQueryPrepared(conn, name_.constData(), int(values_.size()),
+                                              parameters.pointers.data(), parameters.lengths.data(), binary_.data(), 0)
+                          && PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0)
+                          && PQpipelineSync(conn);
+        std::vector<ServerResult> answers = sent ? PipelineAnswers(conn) : std::vector<ServerResult>();
+        PQexitPipelineMode(conn);
+        // The statement's own failure first: it skipped the COMMIT.
+        if (!answers.empty())
+            answers[0] = CheckedResult(conn, std::exchange(answers[0].result, nullptr), PGRES_COMMAND_OK);
+        if (answers.size() < 2)
+            throw LostConnection(conn);
+        CheckedResult(conn, std::exchange(answers[1].result, nullptr), PGRES_COMMAND_OK);
+        const qint64 changed = QByteArray(PQcmdTuples(answers[0].result)).toLongLong();
+        reset();
+        return changed;
+    }
+
     void reset() override
     {
         result_ = ServerResult();
@@ -280,31 +304,6 @@ private:
         row_ = -1;
     }
 
-public:
-    qint64 executeAndCommit()
-    {
-        Parameters parameters;
-        PGconn *conn = startRun(parameters);
-        if (!PQenterPipelineMode(conn))
-            throw LostConnection(conn);
-        const bool sent = PQsendQueryPrepared(conn, name_.constData(), int(values_.size()),
-                                              parameters.pointers.data(), parameters.lengths.data(), binary_.data(), 0)
-                          && PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0)
-                          && PQpipelineSync(conn);
-        std::vector<ServerResult> answers = sent ? PipelineAnswers(conn) : std::vector<ServerResult>();
-        PQexitPipelineMode(conn);
-        // The statement's own failure first: it skipped the COMMIT.
-        if (!answers.empty())
-            answers[0] = CheckedResult(conn, std::exchange(answers[0].result, nullptr), PGRES_COMMAND_OK);
-        if (answers.size() < 2)
-            throw LostConnection(conn);
-        CheckedResult(conn, std::exchange(answers[1].result, nullptr), PGRES_COMMAND_OK);
-        const qint64 changed = QByteArray(PQcmdTuples(answers[0].result)).toLongLong();
-        reset();
-        return changed;
-    }
-
-private:
     std::shared_ptr<ServerSession> session_;
     QString sql_;
     bool traced_;
