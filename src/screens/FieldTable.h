@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 class CodePicker;
@@ -43,9 +44,19 @@ public:
 
     void show(const Recordset &rs) const;
     void clear() const;
+    // As clear(), the fields a clear leaves as they are included: for a
+    // window left without any row, which shows nothing of a row.
+    void clearAll() const;
     void setLocked(bool locked) const;
     // Every stored field, untrimmed, into its column; nothing is stored yet.
     void save(Recordset &rs) const;
+    // What each field would store now, in the fields' order (an unstored
+    // field: no value), and each field's column in `rs` (unstored: -1).
+    QVariantList entries() const;
+    QList<int> columns(const Recordset &rs) const;
+    // Puts the fields at `indexes` back to those of `entries`, as typed, so
+    // that save() stores them; nothing else changes.
+    void reenter(const QVariantList &entries, const QList<int> &indexes) const;
     // The window's employee-code picker, if it has one.
     CodePicker *codePicker() const;
 

@@ -254,6 +254,13 @@ void MaintenanceScreen::clearFieldsAndCount()
         LblCount->setText(QString::number(recordset().recordCount()));
 }
 
+void MaintenanceScreen::showNoRow()
+{
+    fields_.clearAll();
+    if (LblCount)
+        LblCount->setText(QString::number(recordset().recordCount()));
+}
+
 void MaintenanceScreen::frontTab(int index)
 {
     if (tabStrip_)
@@ -302,6 +309,7 @@ void MaintenanceScreen::CmdAdd_Click()
 
 void MaintenanceScreen::CmdEdit_Click()
 {
+    editedFrom_ = fields_.entries();
     SetEditButtons();
     UnlockFields();
 }
@@ -356,7 +364,7 @@ void MaintenanceScreen::showRowAfterDeleted()
         if (rs.position() >= 0)
             rs.move(rs.position());
         if (rs.recordCount() == 0) {
-            clearFieldsAndCount();
+            showNoRow();
             return;
         }
         if (rs.eof())
@@ -383,13 +391,39 @@ QStringList MaintenanceScreen::columnNames() const
     return names;
 }
 
+QList<int> MaintenanceScreen::ownEntries() const
+{
+    // What the operator changed since editing began: the fields whose value
+    // differs from what they held then (a box the window fills from an
+    // entry counts with it).
+    const QVariantList now = fields_.entries();
+    QList<int> changed;
+    for (int i = 0; i < now.size(); ++i)
+        if (i >= editedFrom_.size() || now[i] != editedFrom_[i])
+            changed << i;
+    return changed;
+}
+
+QVariantList MaintenanceScreen::byColumn(const QVariantList &entries) const
+{
+    QVariantList values(recordset().fieldCount());
+    const QList<int> columns = fields_.columns(recordset());
+    for (int i = 0; i < columns.size() && i < entries.size(); ++i)
+        if (columns[i] >= 0 && columns[i] < values.size())
+            values[columns[i]] = entries[i];
+    return values;
+}
+
 void MaintenanceScreen::saveOverOtherDesk()
 {
-    // The fields keep the operator's entries throughout. They are stored only
-    // after the operator saw what the other desk stored and chose to store
-    // over it, and then only over exactly those values: a further change
-    // meanwhile is shown and asked about again.
+    // Only the operator's own changes go over the row as it is stored now;
+    // what the other desk changed and the operator left alone stays. The
+    // fields show that merged row while the operator is told, and nothing
+    // of the other desk's is stored over before the operator saw it and
+    // chose to: a further change meanwhile is shown and asked about again.
     Recordset &rs = recordset();
+    const QVariantList typed = fields_.entries();
+    const QList<int> own = ownEntries();
     for (;;) {
         const QVariantList asRead = rs.valuesAsRead();
         rs.cancelUpdate();
@@ -397,7 +431,7 @@ void MaintenanceScreen::saveOverOtherDesk()
         try {
             stored = storedRow();
         } catch (const DbError &error) {
-            ReportFailure(error); // still editing: a further save tries again
+            ReportFailure(error); // still editing, the entries kept: a further save tries again
             return;
         }
         if (!stored) {
@@ -406,13 +440,21 @@ void MaintenanceScreen::saveOverOtherDesk()
             browseAgain();
             return;
         }
-        const QString changed = OtherDeskChange::ChangedColumns(columnNames(), asRead, *stored);
-        if (ShowMessage(OtherDeskChange::StoreOverQuestion(changed), OtherDeskChange::ChangedTitle,
-                        MessageIcon::Information, MessageButtons::YesNo)
-            != MessageAnswer::Yes) {
-            showRecordAndCount();
-            browseAgain();
-            return;
+        showRecordAndCount();
+        const QVariantList storedEntries = byColumn(fields_.entries());
+        fields_.reenter(typed, own);
+        const OtherDeskChange::Changes changes = OtherDeskChange::Compare(
+            columnNames(), asRead, *stored, storedEntries, byColumn(fields_.entries()));
+        if (!changes.overwritten.isEmpty()) {
+            if (ShowMessage(OtherDeskChange::StoreOverQuestion(changes), OtherDeskChange::ChangedTitle,
+                            MessageIcon::Information, MessageButtons::YesNo)
+                != MessageAnswer::Yes) {
+                showRecordAndCount();
+                browseAgain();
+                return;
+            }
+        } else if (!changes.kept.isEmpty()) {
+            ShowMessage(OtherDeskChange::KeptNote(changes), OtherDeskChange::ChangedTitle);
         }
         try {
             SaveFields();
@@ -451,7 +493,7 @@ void MaintenanceScreen::saveWithoutRow()
     // Edit with no row to change (an empty table, or the last row deleted):
     // there is nothing to write the entries into.
     ShowMessage(NoRecords, QStringLiteral("保存记录"));
-    clearFieldsAndCount();
+    showNoRow();
     browseAgain();
 }
 
@@ -478,6 +520,10 @@ void MaintenanceScreen::CmdDel_Click()
     }
     try {
         moveStep();
+        // The deleted row must not stay in the fields as if it could still
+        // be changed: with no row left the window shows an empty table.
+        if (rs.recordCount() == 0)
+            showNoRow();
     } catch (const DbError &error) {
         ReportFailure(error);
     }
