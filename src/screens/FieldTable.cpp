@@ -98,6 +98,11 @@ QList<int> FieldTable::columns(const Recordset &rs) const
     return positions;
 }
 
+bool FieldTable::entered(int index) const
+{
+    return index >= 0 && index < fields_.size() && fields_[index].kind == TableField::Kind::Entered;
+}
+
 void FieldTable::reenter(const QVariantList &entries, const QList<int> &indexes) const
 {
     for (const int i : indexes)

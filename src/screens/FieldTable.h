@@ -54,6 +54,9 @@ public:
     // field: no value), and each field's column in `rs` (unstored: -1).
     QVariantList entries() const;
     QList<int> columns(const Recordset &rs) const;
+    // Whether the operator enters the field at `index` (rather than the
+    // window filling or working it out).
+    bool entered(int index) const;
     // Puts the fields at `indexes` back to those of `entries`, as typed, so
     // that save() stores them; nothing else changes.
     void reenter(const QVariantList &entries, const QList<int> &indexes) const;

@@ -414,6 +414,16 @@ QVariantList MaintenanceScreen::byColumn(const QVariantList &entries) const
     return values;
 }
 
+QList<bool> MaintenanceScreen::enteredColumns() const
+{
+    QList<bool> entered(recordset().fieldCount(), false);
+    const QList<int> columns = fields_.columns(recordset());
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i] >= 0 && columns[i] < entered.size())
+            entered[columns[i]] = fields_.entered(i);
+    return entered;
+}
+
 void MaintenanceScreen::saveOverOtherDesk()
 {
     // Only the operator's own changes go over the row as it is stored now;
@@ -444,7 +454,7 @@ void MaintenanceScreen::saveOverOtherDesk()
         const QVariantList storedEntries = byColumn(fields_.entries());
         fields_.reenter(typed, own);
         const OtherDeskChange::Changes changes = OtherDeskChange::Compare(
-            columnNames(), asRead, *stored, storedEntries, byColumn(fields_.entries()));
+            columnNames(), asRead, *stored, storedEntries, byColumn(fields_.entries()), enteredColumns());
         if (!changes.overwritten.isEmpty()) {
             if (ShowMessage(OtherDeskChange::StoreOverQuestion(changes), OtherDeskChange::ChangedTitle,
                             MessageIcon::Information, MessageButtons::YesNo)
@@ -453,7 +463,7 @@ void MaintenanceScreen::saveOverOtherDesk()
                 browseAgain();
                 return;
             }
-        } else if (!changes.kept.isEmpty()) {
+        } else if (!changes.kept.isEmpty() || !changes.workedOut.isEmpty()) {
             ShowMessage(OtherDeskChange::KeptNote(changes), OtherDeskChange::ChangedTitle);
         }
         try {

@@ -141,6 +141,8 @@ private:
     // field table; entries of the field table by column of the table.
     QList<int> ownEntries() const;
     QVariantList byColumn(const QVariantList &entries) const;
+    // Per column of the table: whether the operator enters it.
+    QList<bool> enteredColumns() const;
     void deleteRefusedAsChanged();
     // The current row's values as stored now, or nothing when it was deleted.
     std::optional<QVariantList> storedRow();

@@ -64,18 +64,22 @@ QString Line(const char *column, const QString &value)
 // `kept` lists what only the other desk changed.
 QString Question(const char *column, const QString &theirs, const QString &kept = {})
 {
-    QString text = QStringLiteral("该记录已被其他用户修改。以下内容您和对方都修改了：\r\n")
+    QString text = QStringLiteral("该记录已被其他用户修改。\r\n\r\n以下内容您和对方都修改了：\r\n")
         + QString::fromUtf8(column) + QStringLiteral("：对方为 ") + theirs + QStringLiteral("，您的输入为 ") + Typed;
     if (!kept.isEmpty())
         text += QStringLiteral("\r\n\r\n对方的以下修改与您的输入不冲突，保留对方保存的值：\r\n") + kept;
     return text + AskedTail;
 }
 
-// Told when the other desk changed only what the operator left alone.
-QString KeptNote(const QString &kept)
+// Told when the other desk changed only what the operator left alone;
+// `workedOut` lists what the window works out again from the entries.
+QString KeptNote(const QString &kept, const QString &workedOut = {})
 {
-    return QStringLiteral("该记录已被其他用户修改。对方的修改与您的输入不冲突，保留对方保存的值：\r\n") + kept
-        + QStringLiteral("\r\n\r\n您的输入将与之一起保存。");
+    QString text = QStringLiteral("该记录已被其他用户修改。\r\n\r\n对方的以下修改与您的输入不冲突，保留对方保存的值：\r\n")
+        + kept;
+    if (!workedOut.isEmpty())
+        text += QStringLiteral("\r\n\r\n以下内容按您的输入重新得出：\r\n") + workedOut;
+    return text + QStringLiteral("\r\n\r\n您的输入将与之一起保存。");
 }
 
 // A stored value as the operator reads it: numbers without a trailing ".0".
@@ -274,7 +278,7 @@ private slots:
 
     // The pay window's net pay is worked out again from the items as they
     // are stored with the operator's entry over them, not from the items the
-    // operator saw.
+    // operator saw; the other desk's net pay it replaces is told.
     void netPayOfTheMergedItems()
     {
         const DeskWindow &w = Windows().last();
@@ -284,12 +288,15 @@ private slots:
         QWidget *frm = OpenOnFirstRow(db, w); // every item of the first row is 1
         StartChange(frm, w);                  // 奖金 77
         ChangeAtOtherDesk(db, w, "底薪", QStringLiteral("100"));
-        script.expect(KeptNote(Line("底薪", QStringLiteral("100"))), QStringLiteral("记录已被修改"));
+        ChangeAtOtherDesk(db, w, "实发工资", QStringLiteral("103")); // as the other desk worked it out
+        script.expect(KeptNote(Line("底薪", QStringLiteral("100")), QStringLiteral("实发工资：对方为 103，现为 179")),
+                      QStringLiteral("记录已被修改"));
         script.expect(QString::fromUtf8(w.saved), QStringLiteral("保存成功"));
         Click(frm, QStringLiteral("CmdSave"));
         VERIFY_MESSAGES(script);
         const QString code = QStringLiteral("员工编号1");
         QCOMPARE(Stored(db, w, QStringLiteral("底薪"), code), QStringLiteral("100"));
+        QCOMPARE(Stored(db, w, QStringLiteral("奖金"), code), Typed);
         QCOMPARE(Stored(db, w, QStringLiteral("实发工资"), code), QStringLiteral("179")); // 100+1+1+1+77+1-1-1
     }
 
@@ -428,26 +435,36 @@ private slots:
 
     // Which of the other desk's changes the operator's entries store over:
     // per column the row as read and as stored, what the fields give for
-    // the stored row and with the operator's entries back in.
+    // the stored row and with the operator's entries back in. The third
+    // column is one the window works out.
     void changesParted_data()
     {
         QTest::addColumn<QVariantList>("stored");
         QTest::addColumn<QVariantList>("merged");
         QTest::addColumn<QStringList>("overwritten");
         QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QStringList>("workedOut");
         QTest::newRow("changed by the other desk only: kept")
-            << QVariantList{"a", "B", 1.0} << QVariantList{"x", "B", 1.0} << QStringList{} << QStringList{"乙"};
+            << QVariantList{"a", "B", 1.0} << QVariantList{"x", "B", 1.0} << QStringList{} << QStringList{"乙"}
+            << QStringList{};
         QTest::newRow("changed by both: overwritten")
-            << QVariantList{"a", "B", 1.0} << QVariantList{"a", "y", 1.0} << QStringList{"乙"} << QStringList{};
+            << QVariantList{"a", "B", 1.0} << QVariantList{"a", "y", 1.0} << QStringList{"乙"} << QStringList{}
+            << QStringList{};
         QTest::newRow("changed by both to the same value: kept")
-            << QVariantList{"a", "B", 1.0} << QVariantList{"a", "B", 1.0} << QStringList{} << QStringList{"乙"};
+            << QVariantList{"a", "B", 1.0} << QVariantList{"a", "B", 1.0} << QStringList{} << QStringList{"乙"}
+            << QStringList{};
+        QTest::newRow("a worked-out value the entries change: worked out")
+            << QVariantList{"a", "b", 2.0} << QVariantList{"x", "b", 3.0} << QStringList{} << QStringList{}
+            << QStringList{"丙"};
         QTest::newRow("a typed number equal to the stored one: kept")
-            << QVariantList{"a", "b", 2.0} << QVariantList{"a", "b", "2"} << QStringList{} << QStringList{"丙"};
+            << QVariantList{"a", "b", 2.0} << QVariantList{"a", "b", "2"} << QStringList{} << QStringList{"丙"}
+            << QStringList{};
         QTest::newRow("a column without a field: kept")
-            << QVariantList{"a", "B", 1.0} << QVariantList{"a", QVariant(), 1.0} << QStringList{} << QStringList{"乙"};
+            << QVariantList{"a", "B", 1.0} << QVariantList{"a", QVariant(), 1.0} << QStringList{} << QStringList{"乙"}
+            << QStringList{};
         QTest::newRow("several, in column order")
-            << QVariantList{"A", "B", 2.0} << QVariantList{"x", "B", 3.0} << QStringList{"甲", "丙"}
-            << QStringList{"乙"};
+            << QVariantList{"A", "B", 2.0} << QVariantList{"x", "y", 3.0} << QStringList{"甲", "乙"} << QStringList{}
+            << QStringList{"丙"};
     }
     void changesParted()
     {
@@ -455,17 +472,20 @@ private slots:
         QFETCH(QVariantList, merged);
         QFETCH(QStringList, overwritten);
         QFETCH(QStringList, kept);
+        QFETCH(QStringList, workedOut);
         const QVariantList asRead{"a", "b", 1.0};
-        const OtherDeskChange::Changes changes = OtherDeskChange::Compare(
-            {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}, asRead, stored, stored, merged);
-        QStringList names;
-        for (const OtherDeskChange::Column &column : changes.overwritten)
-            names << column.name;
-        QCOMPARE(names, overwritten);
-        names.clear();
-        for (const OtherDeskChange::Column &column : changes.kept)
-            names << column.name;
-        QCOMPARE(names, kept);
+        const OtherDeskChange::Changes changes =
+            OtherDeskChange::Compare({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}, asRead, stored,
+                                     stored, merged, {true, true, false});
+        const auto names = [](const QList<OtherDeskChange::Column> &columns) {
+            QStringList list;
+            for (const OtherDeskChange::Column &column : columns)
+                list << column.name;
+            return list;
+        };
+        QCOMPARE(names(changes.overwritten), overwritten);
+        QCOMPARE(names(changes.kept), kept);
+        QCOMPARE(names(changes.workedOut), workedOut);
     }
 };
 
