@@ -451,10 +451,12 @@ void MaintenanceScreen::saveOverOtherDesk()
             return;
         }
         showRecordAndCount();
-        const QVariantList storedEntries = byColumn(fields_.entries());
+        // From here the operator edits the stored row: a later refusal
+        // tells their own changes from it, not from the row first read.
+        editedFrom_ = fields_.entries();
         fields_.reenter(typed, own);
         const OtherDeskChange::Changes changes = OtherDeskChange::Compare(
-            columnNames(), asRead, *stored, storedEntries, byColumn(fields_.entries()), enteredColumns());
+            columnNames(), asRead, *stored, byColumn(editedFrom_), byColumn(fields_.entries()), enteredColumns());
         if (!changes.overwritten.isEmpty()) {
             if (ShowMessage(OtherDeskChange::StoreOverQuestion(changes), OtherDeskChange::ChangedTitle,
                             MessageIcon::Information, MessageButtons::YesNo)

@@ -1,13 +1,17 @@
+#include "BookWriteLock.h"
 #include "MessageScript.h"
 #include "StoredRows.h"
 #include "TaskWindowDriver.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include "platform/DbError.h"
 #include "platform/SqlIdentifier.h"
+#include "shell/FailureMessage.h"
 #include "screens/OtherDeskChange.h"
 
 #include <QLocale>
+#include <optional>
 
 // A maintenance window whose save or delete finds the row changed or deleted
 // at another desk since the window read it. The other desk is the test's own
@@ -274,6 +278,43 @@ private slots:
         const QString code = QStringLiteral("员工编号1");
         QCOMPARE(Stored(db, w, QString::fromUtf8(w.boxColumn), code), Typed);
         QCOMPARE(Stored(db, w, QString::fromUtf8(w.otherColumn), code), sameColumn ? otherBefore : OtherDesk);
+    }
+
+    // A store of the merged row that fails (the book busy) keeps it in the
+    // fields; at the next refusal the operator's own changes are still only
+    // what they typed, so the other desk's newer value of a column it had
+    // changed before is kept as well.
+    void mergedRowKeptAfterAFailedStore_data() { WindowRows(); }
+    void mergedRowKeptAfterAFailedStore()
+    {
+        QFETCH(int, window);
+        const DeskWindow &w = Windows()[window];
+        TestDatabase db;
+        MessageScript script;
+        QWidget *frm = OpenOnFirstRow(db, w);
+        StartChange(frm, w);
+        ChangeAtOtherDesk(db, w, OtherDesk);
+        std::optional<BookWriteLock> otherProgram;
+        script.expect(KeptNote(Line(w.otherColumn, OtherDesk)), QStringLiteral("记录已被修改"))
+            .whileShown([&] { otherProgram.emplace(db.book()); });
+        script.expect(FailureText(DbError(5, QStringLiteral("database is locked"), 5)), QStringLiteral("非法操作"),
+                      MessageIcon::Error);
+        Click(frm, QStringLiteral("CmdSave"));
+        VERIFY_MESSAGES(script);
+        QVERIFY(!Browsing(w));
+        QCOMPARE(Shown(w, w.box), Typed);
+        QCOMPARE(Shown(w, w.otherBox), OtherDesk);
+
+        otherProgram.reset();
+        const QString again = QStringLiteral("又改了");
+        ChangeAtOtherDesk(db, w, again);
+        script.expect(KeptNote(Line(w.otherColumn, again)), QStringLiteral("记录已被修改"));
+        script.expect(QString::fromUtf8(w.saved), QStringLiteral("保存成功"));
+        Click(frm, QStringLiteral("CmdSave"));
+        VERIFY_MESSAGES(script);
+        const QString code = QStringLiteral("员工编号1");
+        QCOMPARE(Stored(db, w, QString::fromUtf8(w.boxColumn), code), Typed);
+        QCOMPARE(Stored(db, w, QString::fromUtf8(w.otherColumn), code), again);
     }
 
     // The pay window's net pay is worked out again from the items as they
