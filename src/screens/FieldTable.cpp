@@ -16,6 +16,13 @@ QVariant ColumnOf(const Recordset &rs, const TableField &field)
     return field.name.isEmpty() ? rs.field(field.position) : rs.field(field.name);
 }
 
+int ColumnPosition(const Recordset &rs, const TableField &field)
+{
+    if (!Stored(field))
+        return -1;
+    return field.name.isEmpty() ? field.position : rs.fieldPosition(field.name);
+}
+
 QVariant EntryOf(const TableField &field)
 {
     const auto *picker = qobject_cast<const CodePicker *>(field.control);
@@ -90,17 +97,32 @@ QVariantList FieldTable::entries() const
     return values;
 }
 
-QList<int> FieldTable::columns(const Recordset &rs) const
+QList<int> FieldTable::changedSince(const QVariantList &before) const
 {
-    QList<int> positions;
-    for (const TableField &field : fields_)
-        positions << (!Stored(field) ? -1 : field.name.isEmpty() ? field.position : rs.fieldPosition(field.name));
-    return positions;
+    const QVariantList now = entries();
+    QList<int> changed;
+    for (int i = 0; i < now.size(); ++i)
+        if (i >= before.size() || now[i] != before[i])
+            changed << i;
+    return changed;
 }
 
-bool FieldTable::entered(int index) const
+QVariantList FieldTable::byColumn(const QVariantList &entries, const Recordset &rs) const
 {
-    return index >= 0 && index < fields_.size() && fields_[index].kind == TableField::Kind::Entered;
+    QVariantList values(rs.fieldCount());
+    for (int i = 0; i < fields_.size() && i < entries.size(); ++i)
+        if (const int column = ColumnPosition(rs, fields_[i]); column >= 0 && column < values.size())
+            values[column] = entries[i];
+    return values;
+}
+
+QList<bool> FieldTable::enteredColumns(const Recordset &rs) const
+{
+    QList<bool> entered(rs.fieldCount(), false);
+    for (const TableField &field : fields_)
+        if (const int column = ColumnPosition(rs, field); column >= 0 && column < entered.size())
+            entered[column] = field.kind == TableField::Kind::Entered;
+    return entered;
 }
 
 void FieldTable::reenter(const QVariantList &entries, const QList<int> &indexes) const

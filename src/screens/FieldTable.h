@@ -51,15 +51,19 @@ public:
     // Every stored field, untrimmed, into its column; nothing is stored yet.
     void save(Recordset &rs) const;
     // What each field would store now, in the fields' order (an unstored
-    // field: no value), and each field's column in `rs` (unstored: -1).
+    // field: no value).
     QVariantList entries() const;
-    QList<int> columns(const Recordset &rs) const;
-    // Whether the operator enters the field at `index` (rather than the
-    // window filling or working it out).
-    bool entered(int index) const;
+    // The fields, by their place in the table, whose value differs from
+    // `before` (earlier entries()).
+    QList<int> changedSince(const QVariantList &before) const;
     // Puts the fields at `indexes` back to those of `entries`, as typed, so
     // that save() stores them; nothing else changes.
     void reenter(const QVariantList &entries, const QList<int> &indexes) const;
+    // `entries` by column of `rs` (a column without a field: no value), and
+    // per column whether the operator enters it (rather than the window
+    // filling or working it out).
+    QVariantList byColumn(const QVariantList &entries, const Recordset &rs) const;
+    QList<bool> enteredColumns(const Recordset &rs) const;
     // The window's employee-code picker, if it has one.
     CodePicker *codePicker() const;
 

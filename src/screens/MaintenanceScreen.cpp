@@ -391,39 +391,6 @@ QStringList MaintenanceScreen::columnNames() const
     return names;
 }
 
-QList<int> MaintenanceScreen::ownEntries() const
-{
-    // What the operator changed since editing began: the fields whose value
-    // differs from what they held then (a box the window fills from an
-    // entry counts with it).
-    const QVariantList now = fields_.entries();
-    QList<int> changed;
-    for (int i = 0; i < now.size(); ++i)
-        if (i >= editedFrom_.size() || now[i] != editedFrom_[i])
-            changed << i;
-    return changed;
-}
-
-QVariantList MaintenanceScreen::byColumn(const QVariantList &entries) const
-{
-    QVariantList values(recordset().fieldCount());
-    const QList<int> columns = fields_.columns(recordset());
-    for (int i = 0; i < columns.size() && i < entries.size(); ++i)
-        if (columns[i] >= 0 && columns[i] < values.size())
-            values[columns[i]] = entries[i];
-    return values;
-}
-
-QList<bool> MaintenanceScreen::enteredColumns() const
-{
-    QList<bool> entered(recordset().fieldCount(), false);
-    const QList<int> columns = fields_.columns(recordset());
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns[i] >= 0 && columns[i] < entered.size())
-            entered[columns[i]] = fields_.entered(i);
-    return entered;
-}
-
 void MaintenanceScreen::saveOverOtherDesk()
 {
     // Only the operator's own changes go over the row as it is stored now;
@@ -433,7 +400,7 @@ void MaintenanceScreen::saveOverOtherDesk()
     // chose to: a further change meanwhile is shown and asked about again.
     Recordset &rs = recordset();
     const QVariantList typed = fields_.entries();
-    const QList<int> own = ownEntries();
+    const QList<int> own = fields_.changedSince(editedFrom_); // a box filled from an entry counts with it
     for (;;) {
         const QVariantList asRead = rs.valuesAsRead();
         rs.cancelUpdate();
@@ -455,8 +422,9 @@ void MaintenanceScreen::saveOverOtherDesk()
         // tells their own changes from it, not from the row first read.
         editedFrom_ = fields_.entries();
         fields_.reenter(typed, own);
-        const OtherDeskChange::Changes changes = OtherDeskChange::Compare(
-            columnNames(), asRead, *stored, byColumn(editedFrom_), byColumn(fields_.entries()), enteredColumns());
+        const OtherDeskChange::Changes changes =
+            OtherDeskChange::Compare(columnNames(), asRead, *stored, fields_.byColumn(editedFrom_, rs),
+                                     fields_.byColumn(fields_.entries(), rs), fields_.enteredColumns(rs));
         if (!changes.overwritten.isEmpty()) {
             if (ShowMessage(OtherDeskChange::StoreOverQuestion(changes), OtherDeskChange::ChangedTitle,
                             MessageIcon::Information, MessageButtons::YesNo)

@@ -137,12 +137,6 @@ private:
     void saveWithoutRow();
     // Another desk changed or deleted the row since this window read it.
     void saveOverOtherDesk();
-    // The fields the operator changed since Edit, by their place in the
-    // field table; entries of the field table by column of the table.
-    QList<int> ownEntries() const;
-    QVariantList byColumn(const QVariantList &entries) const;
-    // Per column of the table: whether the operator enters it.
-    QList<bool> enteredColumns() const;
     void deleteRefusedAsChanged();
     // The current row's values as stored now, or nothing when it was deleted.
     std::optional<QVariantList> storedRow();
