@@ -167,55 +167,63 @@ QueryDesign::Caption CaptionOf(const DesignReader &reader, const QJsonValue &val
     return caption;
 }
 
-QueryDesign::Input InputOf(const DesignReader &reader, const QJsonValue &value, const QString &table)
+// The kinds of input a design may name, and the keys each takes besides
+// its kind, name, place and width.
+struct InputKind {
+    const char *name;
+    QueryDesign::Input::Kind kind;
+    QStringList keys;
+};
+
+const QList<InputKind> &InputKinds()
 {
     using Kind = QueryDesign::Input::Kind;
-    const QString where = QStringLiteral("an input");
-    const QJsonObject object = reader.object(
-        value, where,
-        {"kind", "name", "at", "width", "limit", "items", "current", "list", "lookup", "listKept", "copies"});
+    static const QList<InputKind> kinds{
+        {"text", Kind::Text, {QStringLiteral("limit")}},
+        {"list", Kind::List, {QStringLiteral("items"), QStringLiteral("current")}},
+        {"comboBox", Kind::ComboBox, {QStringLiteral("items"), QStringLiteral("current")}},
+        {"codePicker", Kind::CodePicker,
+         {QStringLiteral("list"), QStringLiteral("lookup"), QStringLiteral("listKept"), QStringLiteral("copies")}},
+    };
+    return kinds;
+}
+
+QueryDesign::Input InputOf(const DesignReader &reader, const QJsonValue &value, const QString &table)
+{
+    const QString kindName = value.toObject().value(QStringLiteral("kind")).toString();
+    const auto kind = std::find_if(InputKinds().begin(), InputKinds().end(),
+                                   [&](const InputKind &known) { return kindName == QLatin1String(known.name); });
+    if (kind == InputKinds().end())
+        reader.refuse(QStringLiteral("unknown kind of input \"%1\"").arg(kindName));
+    const QJsonObject object =
+        reader.object(value, QStringLiteral("an input of kind %1").arg(kindName),
+                      QStringList{QStringLiteral("kind"), QStringLiteral("name"), QStringLiteral("at"),
+                                  QStringLiteral("width")}
+                          + kind->keys);
     QueryDesign::Input input;
-    input.kind = reader.choice<Kind>(object, QStringLiteral("kind"),
-                                     {{QStringLiteral("text"), Kind::Text},
-                                      {QStringLiteral("list"), Kind::List},
-                                      {QStringLiteral("comboBox"), Kind::ComboBox},
-                                      {QStringLiteral("codePicker"), Kind::CodePicker}});
-    input.name = reader.text(object, QStringLiteral("name"), where);
+    input.kind = kind->kind;
+    input.name = reader.text(object, QStringLiteral("name"), QStringLiteral("an input"));
     input.at = reader.point(object.value(QStringLiteral("at")), input.name + QStringLiteral(" at"));
     input.width = reader.whole(object.value(QStringLiteral("width")), input.name + QStringLiteral(" width"));
-    const auto allowed = [&](QStringList keys) {
-        for (const QString &key : object.keys())
-            if (!keys.contains(key) && !QStringList{"kind", "name", "at", "width"}.contains(key))
-                reader.refuse(QStringLiteral("%1 (%2) takes no \"%3\"").arg(input.name, object.value("kind").toString(), key));
-    };
-    switch (input.kind) {
-    case Kind::Text:
-        allowed({QStringLiteral("limit")});
-        if (object.contains(QStringLiteral("limit")))
-            input.limit = reader.whole(object.value(QStringLiteral("limit")), input.name + QStringLiteral(" limit"));
-        break;
-    case Kind::List:
-    case Kind::ComboBox:
-        allowed({QStringLiteral("items"), QStringLiteral("current")});
-        if (object.contains(QStringLiteral("items")))
-            input.items = reader.texts(object.value(QStringLiteral("items")), input.name + QStringLiteral(" items"));
-        if (object.contains(QStringLiteral("current")))
-            input.current = reader.text(object, QStringLiteral("current"), input.name);
-        if (!input.current.isEmpty() && !input.items.contains(input.current))
-            reader.refuse(QStringLiteral("%1 opens on \"%2\", which it does not offer").arg(input.name, input.current));
-        break;
-    case Kind::CodePicker:
-        allowed({QStringLiteral("list"), QStringLiteral("lookup"), QStringLiteral("listKept"), QStringLiteral("copies")});
-        input.list = reader.recordset(object, QStringLiteral("list"));
-        input.lookup = reader.recordset(object, QStringLiteral("lookup"));
-        input.listKept = reader.flag(object, QStringLiteral("listKept"), false);
-        for (const QJsonValue &copy : object.value(QStringLiteral("copies")).toArray()) {
-            const QStringList pair = reader.texts(copy, QStringLiteral("a copy"));
-            if (pair.size() != 2)
-                reader.refuse(QStringLiteral("a copy is a column and the input it goes into"));
-            input.copies.append({ColumnPosition(table, reader.column(pair[0])), pair[1]});
-        }
-        break;
+    if (object.contains(QStringLiteral("limit")))
+        input.limit = reader.whole(object.value(QStringLiteral("limit")), input.name + QStringLiteral(" limit"));
+    if (object.contains(QStringLiteral("items")))
+        input.items = reader.texts(object.value(QStringLiteral("items")), input.name + QStringLiteral(" items"));
+    if (object.contains(QStringLiteral("current")))
+        input.current = reader.text(object, QStringLiteral("current"), input.name);
+    if (!input.current.isEmpty() && !input.items.contains(input.current))
+        reader.refuse(QStringLiteral("%1 opens on \"%2\", which it does not offer").arg(input.name, input.current));
+    if (input.kind != QueryDesign::Input::Kind::CodePicker)
+        return input;
+
+    input.list = reader.recordset(object, QStringLiteral("list"));
+    input.lookup = reader.recordset(object, QStringLiteral("lookup"));
+    input.listKept = reader.flag(object, QStringLiteral("listKept"), false);
+    for (const QJsonValue &copy : object.value(QStringLiteral("copies")).toArray()) {
+        const QStringList pair = reader.texts(copy, QStringLiteral("a copy"));
+        if (pair.size() != 2)
+            reader.refuse(QStringLiteral("a copy is a column and the input it goes into"));
+        input.copies.append({ColumnPosition(table, reader.column(pair[0])), pair[1]});
     }
     return input;
 }
