@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -407,10 +408,15 @@ QueryDesign ParseQueryDesign(const QByteArray &json, const QString &file)
 
 QueryDesign ReadQueryDesign(const QString &file)
 {
+    // A design does not change while the program runs: each is read once,
+    // not at every opening of its window.
+    static QHash<QString, QueryDesign> read;
+    if (const auto found = read.constFind(file); found != read.constEnd())
+        return *found;
     QFile design(file);
     if (!design.open(QIODevice::ReadOnly))
         DesignReader(file, {}).refuse(design.errorString());
-    return ParseQueryDesign(design.readAll(), file);
+    return read[file] = ParseQueryDesign(design.readAll(), file);
 }
 
 QStringList QueryDesignFiles()
