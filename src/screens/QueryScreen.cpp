@@ -169,7 +169,7 @@ QueryScreen::QueryScreen(const QString &designFile, QWidget *parent)
 }
 
 // Each criterion's box (or label), then its inputs, in the design's order.
-// A code picker copies into a box of a later criterion, so it is made once
+// A code picker copies into a text box of a later criterion, so it is made once
 // that box exists, and Tab is then put back into the design's order.
 void QueryScreen::buildCriteria(QWidget *parent)
 {
@@ -239,13 +239,9 @@ void QueryScreen::buildInput(QWidget *parent, int index)
     case QueryDesign::Input::Kind::List:
         input = NewList(parent, design.name, design.items);
         break;
-    case QueryDesign::Input::Kind::ComboBox: {
-        LockableComboBox *combo = NewComboBox(parent, design.name, design.items);
-        if (!design.current.isEmpty())
-            combo->setCurrentIndex(combo->findText(design.current));
-        input = combo;
+    case QueryDesign::Input::Kind::ComboBox:
+        input = NewComboBox(parent, design.name, design.items);
         break;
-    }
     case QueryDesign::Input::Kind::CodePicker: {
         // The picker lists the codes of the queried table's rows, one entry
         // per row, bound at load only when the table has rows; its lookup
@@ -268,6 +264,8 @@ void QueryScreen::buildInput(QWidget *parent, int index)
         break;
     }
     }
+    if (auto *combo = qobject_cast<QComboBox *>(input); combo && !design.current.isEmpty())
+        combo->setCurrentIndex(combo->findText(design.current));
     input->setObjectName(design.name);
     PlaceInput(input, design.at.x(), design.at.y(), design.width);
     if (criterion.label)
