@@ -22,8 +22,7 @@
 
 namespace {
 
-constexpr int ButtonWidth = 1215;
-constexpr int ButtonHeight = 375;
+constexpr QSize ButtonSize(1215, 375);
 constexpr int CountNumberWidth = 360;
 constexpr int CriterionBoxWidth = 1440;
 constexpr int InputHeight = 300;
@@ -286,8 +285,8 @@ QPushButton *QueryScreen::newButton(const QueryDesign::Button &button, int leftT
     auto *pushButton = new QPushButton(button.caption, this);
     pushButton->setObjectName(button.name);
     pushButton->setAutoDefault(false);
-    pushButton->setGeometry(Twips(leftTwips), Twips(design_.layout.buttonsTop), Twips(ButtonWidth),
-                            Twips(ButtonHeight));
+    pushButton->setGeometry(Twips(leftTwips), Twips(design_.layout.buttonsTop), Twips(ButtonSize.width()),
+                            Twips(ButtonSize.height()));
     return pushButton;
 }
 
