@@ -75,11 +75,20 @@ QString LoggedValue(const QVariant &value)
     return value.toString();
 }
 
-QVariantList ChangeLogRows::parameters() const
+QVariantList ChangeLogRows::parameters(LogRowsForm form) const
 {
     QVariantList values = shared;
-    for (const QVariantList &column : columns)
-        values << column;
+    if (form == LogRowsForm::ValuesList) {
+        for (const QVariantList &column : columns)
+            values << column;
+        return values;
+    }
+    QStringList lists[3];
+    for (const QVariantList &row : columns)
+        for (int part = 0; part < 3; ++part)
+            lists[part] << row[part].toString();
+    for (const QStringList &list : lists)
+        values << QVariant(list);
     return values;
 }
 
@@ -108,12 +117,16 @@ ChangeLogRows LogRowsOf(const TableSpec &table, const RowChange &change, const Q
     return rows;
 }
 
-QString ChangeLogInsertSql(int rows)
+QString ChangeLogInsertSql(LogRowsForm form, int rows)
 {
     const TableSpec log = ChangeLogTable();
     QStringList names;
     for (const ColumnSpec &column : log.columns)
         names << Quote(column.name);
+    if (form == LogRowsForm::Lists)
+        return QStringLiteral("INSERT INTO %1 (%2) SELECT ?1,?2,?3,?4,?5,?6,c,o,n "
+                              "FROM unnest(?7::text[],?8::text[],?9::text[]) AS t(c,o,n)")
+            .arg(Quote(log.name), names.join(u','));
     constexpr int Shared = 6;
     QStringList values;
     for (int row = 0; row < rows; ++row) {

@@ -103,6 +103,11 @@ bool Connection::selectsInRowidOrder() const
     return engine().selectsInRowidOrder();
 }
 
+LogRowsForm Connection::logRowsForm() const
+{
+    return engine().logRowsForm();
+}
+
 QStringList Connection::tableNames() const
 {
     return engine().tableNames();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/BookLocation.h"
+#include "platform/ChangeLog.h"
 #include "platform/TableDeclaration.h"
 
 #include <QString>
@@ -58,6 +59,8 @@ public:
     // Whether those rowids come in rowid order, so that a query's rows can be
     // read in rowid keyset chunks as a table's are.
     bool selectsInRowidOrder() const;
+    // How this engine takes a write's log rows (ChangeLogInsertSql).
+    LogRowsForm logRowsForm() const;
     // Creates the tables in an empty book (in the caller's transaction).
     void createTables(const std::vector<TableSpec> &tables);
     // Adds one table to a book that has the others (in the caller's transaction).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/BookLocation.h"
+#include "platform/ChangeLog.h"
 #include "platform/Statement.h"
 #include "platform/TableDeclaration.h"
 
@@ -57,6 +58,8 @@ public:
     virtual QString selectedRowidsSql(const QString &quotedTable, const QString &where) const = 0;
     // Whether selectedRowidsSql gives the rows in rowid order.
     virtual bool selectsInRowidOrder() const = 0;
+    // How a write's log rows are bound (ChangeLogInsertSql).
+    virtual LogRowsForm logRowsForm() const = 0;
     // The comparison that takes two missing values as the same, spaced.
     virtual QString sameValueOperator() const = 0;
     virtual void execute(const QString &sql) = 0;

@@ -127,7 +127,7 @@ struct Recordset::State {
         std::unique_ptr<Statement> countRange;
         std::map<QString, std::unique_ptr<Statement>> inserts; // by the set of columns written
         std::map<QString, std::unique_ptr<Statement>> updates; // by the set of columns written
-        std::map<int, std::unique_ptr<Statement>> logInserts;  // by the number of log rows
+        std::map<int, std::unique_ptr<Statement>> logInserts;  // by the number of log rows (0: any)
     };
     mutable Statements statements;
 
@@ -230,11 +230,12 @@ struct Recordset::State {
             LogRowsOf(*declared, {kind, columnNames(), before, after}, connection->actor(), Now());
         if (rows.columns.empty())
             return nullptr;
+        const LogRowsForm form = connection->logRowsForm();
         const int count = int(rows.columns.size());
-        std::unique_ptr<Statement> &insert = statements.logInserts[count];
+        std::unique_ptr<Statement> &insert = statements.logInserts[form == LogRowsForm::Lists ? 0 : count];
         if (!insert)
-            prepared(insert, ChangeLogInsertSql(count));
-        insert->bindAll(rows.parameters());
+            prepared(insert, ChangeLogInsertSql(form, count));
+        insert->bindAll(rows.parameters(form));
         return insert.get();
     }
 

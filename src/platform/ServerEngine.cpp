@@ -65,6 +65,9 @@ public:
     }
 
     bool selectsInRowidOrder() const override { return true; }
+    // Three arrays rather than 117 parameters for a 13-column row: the
+    // server parses, binds and plans far fewer values.
+    LogRowsForm logRowsForm() const override { return LogRowsForm::Lists; }
 
     QString sameValueOperator() const override { return QStringLiteral(" IS NOT DISTINCT FROM "); }
 

@@ -64,6 +64,26 @@ bool IsTypeMismatchState(const QByteArray &state)
     throw DbError(code, text, code);
 }
 
+// A text[] literal: every element quoted, so an empty text stays one (and
+// never reads as NULL).
+QByteArray TextArrayOf(const QStringList &texts)
+{
+    QByteArray literal("{");
+    for (const QString &text : texts) {
+        if (literal.size() > 1)
+            literal += ',';
+        literal += '"';
+        for (const char c : text.toUtf8()) {
+            if (c == '"' || c == '\\')
+                literal += '\\';
+            literal += c;
+        }
+        literal += '"';
+    }
+    literal += '}';
+    return literal;
+}
+
 QByteArray TextOf(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -76,6 +96,8 @@ QByteArray TextOf(const QVariant &value)
         return value.toDate().toString(Qt::ISODate).toUtf8();
     case QMetaType::QDateTime:
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+    case QMetaType::QStringList:
+        return TextArrayOf(value.toStringList());
     default:
         return value.toString().toUtf8();
     }

@@ -258,6 +258,7 @@ public:
     }
 
     bool selectsInRowidOrder() const override { return false; }
+    LogRowsForm logRowsForm() const override { return LogRowsForm::ValuesList; }
 
     QString sameValueOperator() const override { return QStringLiteral(" IS "); }
 

@@ -116,6 +116,8 @@ private slots:
         QCOMPARE(LoggedChanges(db), (QStringList{row + QStringLiteral("员工编号||E1"), row + QStringLiteral("员工姓名||张三"),
                                                  row + QStringLiteral("底薪||3000"),
                                                  row + QStringLiteral("计发时间||2005-01-31")}));
+        // No value before an addition is logged as the empty text.
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 修改记录 WHERE 原值 = ''")).toInt(), 4);
         // The time of the write by the platform's clock (TestDatabase's).
         QCOMPARE(db.scalar(QStringLiteral("SELECT min(时间) FROM 修改记录")).toDateTime(),
                  QDateTime(QDate(2026, 12, 22), QTime(9, 30)));
@@ -137,6 +139,15 @@ private slots:
         QTest::newRow("name emptied") << 1 << QVariant(QString()) << QStringList{row + "员工姓名|张三|"};
         QTest::newRow("pay date moved") << 12 << QVariant(QDate(2005, 2, 28))
                                         << QStringList{row + "计发时间|2005-01-31|2005-02-28"};
+        // Texts that a list of values sent as one must keep as they are.
+        QTest::newRow("name with quotes and backslashes") << 1 << QVariant(QStringLiteral("张\\\"三\\"))
+                                                          << QStringList{row + "员工姓名|张三|张\\\"三\\"};
+        QTest::newRow("name written as a list") << 1 << QVariant(QStringLiteral("{张,三}"))
+                                                << QStringList{row + "员工姓名|张三|{张,三}"};
+        QTest::newRow("name reading NULL") << 1 << QVariant(QStringLiteral("NULL"))
+                                           << QStringList{row + "员工姓名|张三|NULL"};
+        QTest::newRow("name with blanks around") << 1 << QVariant(QStringLiteral(" 张 三 "))
+                                                 << QStringList{row + "员工姓名|张三| 张 三 "};
     }
     void changeLogsTheColumnsItChanged()
     {
