@@ -57,9 +57,10 @@ void Figure(const QString &label, const std::function<void(Recordset &, int)> &s
     int turn = 0;
     const std::vector<double> medians = CompareSides(
         Repetitions, {[&] { save(logged, turn); }, [&] { save(unlogged, turn); }}, [&] { ++turn; });
-    PrintLine(QStringLiteral("%1: with its log rows %2, without %3, ratio %4")
+    PrintLine(QStringLiteral("%1: with its log rows %2, without %3, ratio %4, cost %5 µs")
                   .arg(label, DurationText(medians[0]), DurationText(medians[1]))
-                  .arg(medians[0] / medians[1], 0, 'f', 2));
+                  .arg(medians[0] / medians[1], 0, 'f', 2)
+                  .arg((medians[0] - medians[1]) * 1000, 0, 'f', 0));
 }
 
 void Measure(Connection &book, const QString &engine)
