@@ -51,6 +51,10 @@ void RecordGrid::setSource(std::unique_ptr<GridSource> source)
 {
     finishCounting();
     model_->show(std::move(source));
+    // A new result starts at its top, also where the last one was scrolled
+    // down: the view would otherwise keep its offset and read the new
+    // result's end before its start.
+    scrollToTop();
     readRowsInView();
 }
 

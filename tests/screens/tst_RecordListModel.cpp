@@ -320,6 +320,36 @@ private slots:
         QCOMPARE(Cell(model, 2000), QStringLiteral("D2000"));
     }
 
+    // A new result is shown from its top, also after the last one was
+    // scrolled to its end, and only the rows in view are read.
+    void newResultShownFromItsTop_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QVariantList>("parameters");
+        QTest::newRow("the same table again") << QString() << QVariantList();
+        QTest::newRow("a filtered result") << QStringLiteral("部门名称 >= ?") << QVariantList{QStringLiteral("D1000")};
+    }
+    void newResultShownFromItsTop()
+    {
+        QFETCH(QString, where);
+        QFETCH(QVariantList, parameters);
+        TestDatabase db;
+        AddDepartments(db, 3000);
+        RecordGrid grid;
+        grid.resize(300, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setSource(GridSource::Table(ModMain::DBConn(), Departments));
+        grid.scrollToBottom();
+        QCoreApplication::processEvents();
+        QCOMPARE(grid.rowAt(grid.viewport()->height() - 1), 2999);
+
+        grid.setSource(GridSource::Query(ModMain::DBConn(), Departments, where, parameters));
+        QCOMPARE(grid.rowAt(0), 0);
+        QCOMPARE(grid.chunksHeld(), 1);
+        QCOMPARE(Cell(*grid.model(), 0), where.isEmpty() ? QStringLiteral("D0000") : QStringLiteral("D1000"));
+    }
+
     void cacheStaysBounded()
     {
         TestDatabase db;
