@@ -136,6 +136,7 @@ void RawCsv(sqlite3 *db, const QString &path)
 struct Felt {
     double ms = 0;
     double longestGapMs = 0;
+    double longestEndedAtMs = 0; // when the longest gap ended, from the command's start
 };
 
 Felt MenuExport(QWidget *grid, GridSource &source, GridExport::Format format)
@@ -143,12 +144,16 @@ Felt MenuExport(QWidget *grid, GridSource &source, GridExport::Format format)
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 longest = 0;
+    qint64 longestEnded = 0;
     QTimer heartbeat;
     heartbeat.setTimerType(Qt::PreciseTimer);
     heartbeat.setInterval(1);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
+        if (now - last > longest) {
+            longest = now - last;
+            longestEnded = now;
+        }
         last = now;
     });
     clock.start();
@@ -157,7 +162,7 @@ Felt MenuExport(QWidget *grid, GridSource &source, GridExport::Format format)
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     heartbeat.stop();
     // The message at the end waits for the operator: not part of the gap.
-    return {ms, double(longest) / 1e6};
+    return {ms, double(longest) / 1e6, double(longestEnded) / 1e6};
 }
 
 // The same heartbeat while the window's thread has nothing to do, alone or
@@ -260,11 +265,14 @@ int main(int argc, char *argv[])
     for (const bool excel : {true, false}) {
         target = ours + (excel ? QStringLiteral("-menu.xlsx") : QStringLiteral("-menu.csv"));
         std::vector<double> times, gaps;
+        QStringList each;
         for (int i = 0; i < 3; ++i) {
             // The bench's own source: the grid goes on showing its own.
             const Felt felt = MenuExport(grid, *source, excel ? GridExport::Format::Excel : GridExport::Format::Csv);
             times.push_back(felt.ms);
             gaps.push_back(felt.longestGapMs);
+            each << QStringLiteral("%1 ending at %2 of %3")
+                        .arg(DurationText(felt.longestGapMs), DurationText(felt.longestEndedAtMs), DurationText(felt.ms));
         }
         std::sort(times.begin(), times.end());
         std::sort(gaps.begin(), gaps.end());
@@ -275,6 +283,7 @@ int main(int argc, char *argv[])
                       .arg(DurationText(times[1]))
                       .arg(DurationText(gaps[1]))
                       .arg(DurationText(gaps[2])));
+        PrintLine(QStringLiteral("  each run's longest gap: %1").arg(each.join(QStringLiteral("; "))));
         PrintLine(QStringLiteral("  the same heartbeat as long, nothing to do: longest gap %1 alone, %2 with another "
                                  "thread busy")
                       .arg(DurationText(FloorGapMs(int(times[1]), false)))

@@ -223,11 +223,13 @@ void BareGrid(const BookGenerator &book, RawDatabase &raw, int rows)
         {QStringLiteral("one employee's rows (员工编号 = ?)"), QStringLiteral("员工编号 = ?"),
          {QString::fromStdString(code)}, "员工编号 = ?1", code},
         {QStringLiteral("one month's rows (年度 = ? AND 月份 = ?)"), QStringLiteral("年度 = ? AND 月份 = ?"),
-         {QStringLiteral("2025"), QStringLiteral("3")}, "年度 = '2025' AND 月份 = ?1", "3"},
+         {QStringLiteral("2025"), QStringLiteral("03")}, "年度 = '2025' AND 月份 = ?1", "03"},
     };
     for (const Query &query : queries) {
         grid->setSource(GridSource::Query(ModMain::DBConn(), Attendance, query.where, query.parameters));
         const int found = grid->model()->rowCount();
+        if (found == 0)
+            Fail(query.label + QStringLiteral(": no row found"));
         const auto show = [&] {
             grid->setSource(GridSource::Query(ModMain::DBConn(), Attendance, query.where, query.parameters));
         };
