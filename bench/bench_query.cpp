@@ -275,7 +275,7 @@ void BenchCheck(RawDatabase &raw)
     const int chosen = picker->model()->rowCount() / 2;
     const QString code = picker->model()->index(chosen, 0).data().toString();
     // The name the picker fills, and a year and month of that employee's rows
-    // that CmbMonth offers (the generated book writes "1" to "9" unpadded).
+    // that CmbMonth offers (two digits, as the generated book writes them).
     RawStatement lookup(raw.handle(),
                         "SELECT 员工姓名, 年度, 月份 FROM 考勤信息 WHERE 员工编号 = ? AND length(月份) = 2 LIMIT 1");
     lookup.bindText(1, code.toUtf8().constData());
