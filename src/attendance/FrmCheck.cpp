@@ -8,7 +8,7 @@ bool FrmCheck::CheckFields()
 {
     // The counts marked "*" must not be left empty.
     for (const char *count : {"TxtOtherDay", "TxtLate", "TxtHlrdayDate", "TxtOverTime", "TxtVacetion", "TxtKuangon"}) {
-        if (control<QLineEdit>(count)->text().trimmed().isEmpty()) {
+        if (designed().control<QLineEdit>(count)->text().trimmed().isEmpty()) {
             refuseEntries(QStringLiteral("带 * 不能为空,若没有请填数字 0"));
             return false;
         }

@@ -6,7 +6,7 @@ FrmRecord::FrmRecord() : DesignedMaintenance(QStringLiteral("FrmRecord")) {}
 
 bool FrmRecord::CheckFields()
 {
-    if (!control<QLineEdit>("TxtForID")->text().trimmed().isEmpty())
+    if (!designed().control<QLineEdit>("TxtForID")->text().trimmed().isEmpty())
         return true;
     refuseEntries(QStringLiteral("原身份不能为空"));
     return false;

@@ -6,7 +6,7 @@ FrmWorkComment::FrmWorkComment() : DesignedMaintenance(QStringLiteral("FrmWorkCo
 
 bool FrmWorkComment::CheckFields()
 {
-    auto *code = control<CodePicker>("CmbCode");
+    auto *code = designed().control<CodePicker>("CmbCode");
     if (!code->code().trimmed().isEmpty())
         return true;
     refuseEntries(QStringLiteral("员工编号不能为空"));

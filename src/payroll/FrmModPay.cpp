@@ -1,6 +1,6 @@
 #include "payroll/FrmModPay.h"
 
-FrmModPay::FrmModPay() : DesignedMaintenance(QStringLiteral("FrmModPay")), pay_(PayFields::Of(this)) {}
+FrmModPay::FrmModPay() : DesignedMaintenance(QStringLiteral("FrmModPay")), pay_(PayFields::Of(designed(), this)) {}
 
 void FrmModPay::fieldsCleared()
 {

@@ -2,7 +2,7 @@
 
 #include "toolkit/MessageBox.h"
 
-FrmPayManage::FrmPayManage() : DesignedEntry(QStringLiteral("FrmPayManage")), pay_(PayFields::Of(this)) {}
+FrmPayManage::FrmPayManage() : DesignedEntry(QStringLiteral("FrmPayManage")), pay_(PayFields::Of(designed(), this)) {}
 
 bool FrmPayManage::CheckFields()
 {

@@ -1,15 +1,16 @@
 #include "payroll/PayFields.h"
 
-#include <QLineEdit>
-#include <QWidget>
+#include "screens/DesignedFields.h"
 
-PayFields PayFields::Of(QWidget *window)
+#include <QLineEdit>
+
+PayFields PayFields::Of(const DesignedFields &fields, QObject *window)
 {
     PayFields f;
     for (const char *item : {"TxtPay", "TxtTimeOver", "TxtAllowance", "TxtRent", "TxtBonus", "TxtOther", "TxtAnnuities",
                              "TxtSafety"})
-        f.items << window->findChild<QLineEdit *>(QLatin1String(item));
-    f.TxtVPay = window->findChild<QLineEdit *>(QStringLiteral("TxtVPay"));
+        f.items << fields.control<QLineEdit>(item);
+    f.TxtVPay = fields.control<QLineEdit>("TxtVPay");
     for (QLineEdit *box : f.items + QList<QLineEdit *>{f.TxtVPay})
         QObject::connect(box, &QLineEdit::textChanged, window, [f] { f.ComputeNetPay(); });
     return f;

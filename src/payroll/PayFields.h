@@ -5,8 +5,9 @@
 #include <QList>
 #include <QStringList>
 
+class DesignedFields;
 class QLineEdit;
-class QWidget;
+class QObject;
 
 // The captions of the pay windows' fields, as they show them (the designs
 // FrmModPay.json and FrmPayManage.json) and the payslips print them.
@@ -34,11 +35,11 @@ struct PayFields {
     QList<QLineEdit *> items; // in the order the rule takes them
     QLineEdit *TxtVPay = nullptr;
 
-    // The boxes of the window's fields. Every change of an item box or of
+    // The boxes among the window's fields. Every change of an item box or of
     // TxtVPay itself runs ComputeNetPay, so whatever is written into TxtVPay
     // is at once replaced by the net pay of the items; writing the text it
     // already holds is no change and ends the chain.
-    static PayFields Of(QWidget *window);
+    static PayFields Of(const DesignedFields &fields, QObject *window);
 
     PayItemTexts itemTexts() const;
     void ComputeNetPay() const;

@@ -19,12 +19,7 @@ protected:
 
     // What a clear sets off once every field is empty.
     virtual void fieldsCleared() {}
-    // The window's control of that objectName.
-    template <class T = QWidget>
-    T *control(const char *name) const
-    {
-        return findChild<T *>(QLatin1String(name));
-    }
+    const DesignedFields &designed() const { return fields_; }
 
 private:
     const WindowDesign &design_;

@@ -123,6 +123,7 @@ DesignedFields::DesignedFields(const WindowDesign &design, QWidget *window, QHas
     std::sort(tabOrder.begin(), tabOrder.end(), [](const FieldDesign *a, const FieldDesign *b) { return a->tab < b->tab; });
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(controls.value(tabOrder[i - 1]->name), controls.value(tabOrder[i]->name));
+    controls_ = controls;
 
     for (const WindowDesign::Note &note : design.notes) {
         auto *label = new QLabel(note.text, containers_.value(note.in));

@@ -27,6 +27,12 @@ public:
     // `afterClear` is what a clear sets off.
     FieldTable table(std::function<void()> afterClear = {}) const;
     QWidget *container(const QString &name) const { return containers_.value(name); }
+    // The control of that objectName.
+    template <class T = QWidget>
+    T *control(const char *name) const
+    {
+        return qobject_cast<T *>(controls_.value(QLatin1String(name)));
+    }
     // Brings the bound pickers' lists up to date, then the code picker's
     // where it has one. Throws DbError.
     void bindPickLists() const;
@@ -41,6 +47,7 @@ private:
     };
 
     QHash<QString, QWidget *> containers_;
+    QHash<QString, QWidget *> controls_;
     QList<TableField> fields_;
     QList<BoundList> lists_;
     CodePicker *codePicker_ = nullptr;

@@ -4,20 +4,9 @@
 
 #include <QTabWidget>
 
-namespace {
-
-const WindowDesign &MaintenanceDesign(const QString &window)
-{
-    const WindowDesign &design = Design(window);
-    if (design.screen != WindowDesign::Screen::Maintenance)
-        qFatal("The design of %s is no maintenance window's", qPrintable(window));
-    return design;
-}
-
-} // namespace
-
 DesignedMaintenance::DesignedMaintenance(const QString &window)
-    : MaintenanceScreen(MaintenanceDesign(window).maintenance), design_(Design(window))
+    : MaintenanceScreen(Design(window, WindowDesign::Screen::Maintenance).maintenance),
+      design_(Design(window, WindowDesign::Screen::Maintenance))
 {
     QHash<QString, QWidget *> pages;
     QTabWidget *tabStrip = nullptr;

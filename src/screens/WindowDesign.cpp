@@ -37,7 +37,8 @@ public:
     void fault(const QString &where, const QString &what) { problems_ << where + QStringLiteral(": ") + what; }
 
     // The object at `key`, its keys checked against `allowed`.
-    QJsonObject object(const QJsonObject &parent, const QString &key, const QString &where, const QStringList &allowed)
+    // `allowed` names the keys, separated by blanks.
+    QJsonObject object(const QJsonObject &parent, const QString &key, const QString &where, const char *allowed)
     {
         const QJsonValue value = parent.value(key);
         if (!value.isUndefined() && !value.isObject())
@@ -47,10 +48,11 @@ public:
         return found;
     }
 
-    void checkKeys(const QJsonObject &object, const QString &where, const QStringList &allowed)
+    void checkKeys(const QJsonObject &object, const QString &where, const char *allowed)
     {
+        const QStringList keys = QString::fromLatin1(allowed).split(u' ');
         for (const QString &key : object.keys())
-            if (!allowed.contains(key))
+            if (!keys.contains(key))
                 fault(where, QStringLiteral("unknown key “%1”").arg(key));
     }
 
@@ -131,7 +133,7 @@ template <class Button>
 Button ReadButton(DesignReader &reader, const QJsonObject &row, const QString &key, const QString &where)
 {
     const QJsonObject button =
-        reader.object(row, key, where, {QStringLiteral("name"), QStringLiteral("caption"), QStringLiteral("left")});
+        reader.object(row, key, where, "name caption left");
     if (button.isEmpty())
         reader.fault(where, QStringLiteral("no button “%1”").arg(key));
     return Button{button.value(u"name").toString(), button.value(u"caption").toString(), button.value(u"left").toInt()};
@@ -160,13 +162,13 @@ SaveFailurePolicy ReadSaveFailure(DesignReader &reader, const QJsonObject &desig
     const QString where = QStringLiteral("saveFailure");
     const QJsonObject object = reader.object(
         design, where, QString(),
-        {QStringLiteral("refusals"), QStringLiteral("cancelAfterRefusal"), QStringLiteral("afterFailure")});
+        "refusals cancelAfterRefusal afterFailure");
     SaveFailurePolicy policy;
     const std::map<QString, std::int32_t> errors{{QStringLiteral("TypeMismatch"), DbError::TypeMismatch},
                                                  {QStringLiteral("ValueRefused"), DbError::ValueRefused}};
     for (const QJsonValue &item : object.value(u"refusals").toArray()) {
         const QJsonObject refusal = item.toObject();
-        reader.checkKeys(refusal, where, {QStringLiteral("error"), QStringLiteral("text")});
+        reader.checkKeys(refusal, where, "error text");
         const std::int32_t number = reader.choice(refusal, QStringLiteral("error"), where, errors, std::int32_t(0));
         policy.refusals.append({number, refusal.value(u"text").toString()});
     }
@@ -184,9 +186,7 @@ SaveFailurePolicy ReadSaveFailure(DesignReader &reader, const QJsonObject &desig
 CodePickerDesign ReadCodePicker(DesignReader &reader, const QJsonObject &field, const QString &where)
 {
     const QJsonObject object = reader.object(field, QStringLiteral("picker"), where,
-                                             {QStringLiteral("list"), QStringLiteral("lookup"),
-                                              QStringLiteral("listLock"), QStringLiteral("copies"),
-                                              QStringLiteral("typedCode")});
+                                             "list lookup listLock copies typedCode");
     CodePickerDesign picker;
     picker.hasList = object.contains(u"list");
     picker.typedCode = object.value(u"typedCode").toBool(true);
@@ -197,7 +197,7 @@ CodePickerDesign ReadCodePicker(DesignReader &reader, const QJsonObject &field, 
     picker.listLock = reader.choice(object, QStringLiteral("listLock"), where, LockKinds, LockKind::Pessimistic);
     for (const QJsonValue &item : object.value(u"copies").toArray()) {
         const QJsonObject copy = item.toObject();
-        reader.checkKeys(copy, where, {QStringLiteral("column"), QStringLiteral("box")});
+        reader.checkKeys(copy, where, "column box");
         picker.copies.append(
             {reader.position(EmployeeTable, copy.value(u"column").toString(), where), copy.value(u"box").toString()});
     }
@@ -207,13 +207,7 @@ CodePickerDesign ReadCodePicker(DesignReader &reader, const QJsonObject &field, 
 FieldDesign ReadField(DesignReader &reader, const QString &table, const QJsonObject &object, const QString &where)
 {
     reader.checkKeys(object, where,
-                     {QStringLiteral("name"), QStringLiteral("control"), QStringLiteral("kind"),
-                      QStringLiteral("column"), QStringLiteral("byName"), QStringLiteral("in"),
-                      QStringLiteral("label"), QStringLiteral("labelLeft"), QStringLiteral("left"),
-                      QStringLiteral("top"), QStringLiteral("width"), QStringLiteral("height"),
-                      QStringLiteral("tab"), QStringLiteral("maxLength"), QStringLiteral("items"),
-                      QStringLiteral("readOnly"), QStringLiteral("openingDate"), QStringLiteral("mark"),
-                      QStringLiteral("list"), QStringLiteral("picker")});
+                     "name control kind column byName in label labelLeft left top width height tab maxLength items readOnly openingDate mark list picker");
     FieldDesign field;
     field.name = object.value(u"name").toString();
     field.control = reader.choice(object, QStringLiteral("control"), where, Controls, FieldDesign::Control::Text);
@@ -244,14 +238,14 @@ FieldDesign ReadField(DesignReader &reader, const QString &table, const QJsonObj
     }
     if (object.contains(u"mark")) {
         const QJsonObject mark = reader.object(object, QStringLiteral("mark"), where,
-                                               {QStringLiteral("name"), QStringLiteral("gap"), QStringLiteral("width")});
+                                               "name gap width");
         field.mark = FieldDesign::Mark{mark.value(u"name").toString(), mark.value(u"gap").toInt(),
                                        mark.value(u"width").toInt()};
     }
     if (field.control == FieldDesign::Control::BoundPicker) {
         const QJsonObject list =
             reader.object(object, QStringLiteral("list"), where,
-                          {QStringLiteral("table"), QStringLiteral("column"), QStringLiteral("rowSource")});
+                          "table column rowSource");
         field.list.table = list.value(u"table").toString();
         field.list.column = list.value(u"column").toString();
         reader.table(field.list.table, where);
@@ -318,7 +312,7 @@ std::function<QPoint(int, int)> ReadPlace(DesignReader &reader, const QJsonObjec
 {
     const QJsonObject place =
         reader.object(design, QStringLiteral("place"), QString(),
-                      {QStringLiteral("widthDivisor"), QStringLiteral("heightDivisor"), QStringLiteral("topTwips")});
+                      "widthDivisor heightDivisor topTwips");
     const int widthDivisor = place.value(u"widthDivisor").toInt();
     const int heightDivisor = place.value(u"heightDivisor").toInt();
     const int topTwips = place.value(u"topTwips").toInt();
@@ -333,8 +327,7 @@ void ReadLayout(DesignReader &reader, const QJsonObject &object, WindowDesign &d
 {
     if (object.contains(u"tabStrip")) {
         const QJsonObject strip = reader.object(object, QStringLiteral("tabStrip"), QString(),
-                                                {QStringLiteral("name"), QStringLiteral("pages"),
-                                                 QStringLiteral("listCaption"), QStringLiteral("grid")});
+                                                "name pages listCaption grid");
         design.tabStrip = WindowDesign::TabStrip{strip.value(u"name").toString(), Strings(strip.value(u"pages")),
                                                  strip.value(u"listCaption").toString(),
                                                  strip.value(u"grid").toString()};
@@ -342,15 +335,14 @@ void ReadLayout(DesignReader &reader, const QJsonObject &object, WindowDesign &d
     if (object.contains(u"countLine")) {
         const QJsonObject line =
             reader.object(object, QStringLiteral("countLine"), QString(),
-                          {QStringLiteral("in"), QStringLiteral("left"), QStringLiteral("top")});
+                          "in left top");
         design.countLine = WindowDesign::CountLine{line.value(u"in").toString(), line.value(u"left").toInt(),
                                                    line.value(u"top").toInt()};
     }
     for (const QJsonValue &item : object.value(u"frames").toArray()) {
         const QJsonObject frame = item.toObject();
         reader.checkKeys(frame, QStringLiteral("frames"),
-                         {QStringLiteral("name"), QStringLiteral("in"), QStringLiteral("left"), QStringLiteral("top"),
-                          QStringLiteral("width"), QStringLiteral("height")});
+                         "name in left top width height");
         design.frames.append({frame.value(u"name").toString(), frame.value(u"in").toString(),
                               frame.value(u"left").toInt(), frame.value(u"top").toInt(),
                               frame.value(u"width").toInt(), frame.value(u"height").toInt()});
@@ -358,8 +350,7 @@ void ReadLayout(DesignReader &reader, const QJsonObject &object, WindowDesign &d
     for (const QJsonValue &item : object.value(u"notes").toArray()) {
         const QJsonObject note = item.toObject();
         reader.checkKeys(note, QStringLiteral("notes"),
-                         {QStringLiteral("name"), QStringLiteral("text"), QStringLiteral("in"), QStringLiteral("left"),
-                          QStringLiteral("top")});
+                         "name text in left top");
         design.notes.append({note.value(u"name").toString(), note.value(u"text").toString(),
                              note.value(u"in").toString(), note.value(u"left").toInt(), note.value(u"top").toInt()});
     }
@@ -375,7 +366,7 @@ void ReadSettings(DesignReader &reader, const QJsonObject &object, WindowDesign 
     const auto place = ReadPlace(reader, object);
     const QJsonObject buttons = object.value(u"buttons").toObject();
     if (design.screen == WindowDesign::Screen::Entry) {
-        reader.checkKeys(buttons, QStringLiteral("buttons"), {QStringLiteral("confirm"), QStringLiteral("back")});
+        reader.checkKeys(buttons, QStringLiteral("buttons"), "confirm back");
         EntrySettings &entry = design.entry;
         entry = {title, table, recordset, lock, place, ReadSaveFailure(reader, object), {}, {}};
         entry.confirm = ReadButton<EntrySettings::Button>(reader, buttons, QStringLiteral("confirm"),
@@ -384,8 +375,7 @@ void ReadSettings(DesignReader &reader, const QJsonObject &object, WindowDesign 
         return;
     }
     reader.checkKeys(buttons, QStringLiteral("buttons"),
-                     {QStringLiteral("top"), QStringLiteral("standard"), QStringLiteral("add"), QStringLiteral("edit"),
-                      QStringLiteral("del"), QStringLiteral("move"), QStringLiteral("save"), QStringLiteral("back")});
+                     "top standard add edit del move save back");
     MaintenanceSettings &settings = design.maintenance;
     settings.title = title;
     settings.table = table;
@@ -420,12 +410,7 @@ WindowDesign ReadWindowDesign(const QString &window, const QByteArray &json, QSt
     }
     const QJsonObject object = document.object();
     reader.checkKeys(object, window,
-                     {QStringLiteral("screen"), QStringLiteral("title"), QStringLiteral("table"),
-                      QStringLiteral("recordset"), QStringLiteral("lock"), QStringLiteral("atLoad"),
-                      QStringLiteral("place"), QStringLiteral("frame"), QStringLiteral("buttons"),
-                      QStringLiteral("savedText"), QStringLiteral("saveFailure"), QStringLiteral("tabStrip"),
-                      QStringLiteral("countLine"), QStringLiteral("frames"), QStringLiteral("notes"),
-                      QStringLiteral("fields")});
+                     "screen title table recordset lock atLoad place frame buttons savedText saveFailure tabStrip countLine frames notes fields");
     design.screen = reader.choice(object, QStringLiteral("screen"), window,
                                   std::map<QString, WindowDesign::Screen>{
                                       {QStringLiteral("maintenance"), WindowDesign::Screen::Maintenance},
@@ -434,7 +419,7 @@ WindowDesign ReadWindowDesign(const QString &window, const QByteArray &json, QSt
     ReadSettings(reader, object, design);
     const QJsonObject frame =
         reader.object(object, QStringLiteral("frame"), window,
-                      {QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("closeBox")});
+                      "width height closeBox");
     design.frame = {frame.value(u"width").toInt(), frame.value(u"height").toInt(),
                     frame.value(u"closeBox").toBool(true)};
     ReadLayout(reader, object, design);
@@ -451,22 +436,25 @@ WindowDesign ReadWindowDesign(const QString &window, const QByteArray &json, QSt
     return design;
 }
 
-const WindowDesign &Design(const QString &window)
+const WindowDesign &Design(const QString &window, WindowDesign::Screen screen)
 {
     // A map keeps every design where it is while others are added: the
     // windows hold on to theirs.
     static std::map<QString, WindowDesign> designs;
-    const auto found = designs.find(window);
-    if (found != designs.end())
-        return found->second;
-    QFile file(QStringLiteral(":/designs/%1.json").arg(window));
-    QStringList problems;
-    if (!file.open(QIODevice::ReadOnly))
-        problems << QStringLiteral("no design file %1").arg(file.fileName());
-    WindowDesign design = ReadWindowDesign(window, file.readAll(), problems);
-    if (!problems.isEmpty())
-        qFatal("The design of %s cannot be built:\n%s", qPrintable(window), qPrintable(problems.join(u'\n')));
-    return designs.emplace(window, std::move(design)).first->second;
+    auto found = designs.find(window);
+    if (found == designs.end()) {
+        QFile file(QStringLiteral(":/designs/%1.json").arg(window));
+        QStringList problems;
+        if (!file.open(QIODevice::ReadOnly))
+            problems << QStringLiteral("no design file %1").arg(file.fileName());
+        WindowDesign design = ReadWindowDesign(window, file.readAll(), problems);
+        if (!problems.isEmpty())
+            qFatal("The design of %s cannot be built:\n%s", qPrintable(window), qPrintable(problems.join(u'\n')));
+        found = designs.emplace(window, std::move(design)).first;
+    }
+    if (found->second.screen != screen)
+        qFatal("The design of %s is one of another kind of window", qPrintable(window));
+    return found->second;
 }
 
 QStringList DesignedWindows()

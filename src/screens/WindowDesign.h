@@ -117,7 +117,8 @@ struct WindowDesign {
 // `problems`, and a design with problems must not be built.
 WindowDesign ReadWindowDesign(const QString &window, const QByteArray &json, QStringList &problems);
 // The window's design from the resources, read once; a missing or faulty
-// design ends the program with its problems (a test reads every one).
-const WindowDesign &Design(const QString &window);
+// design, or one of another kind of screen, ends the program with its
+// problems (a test reads every one).
+const WindowDesign &Design(const QString &window, WindowDesign::Screen screen);
 // The windows that have a design in the resources.
 QStringList DesignedWindows();
