@@ -80,8 +80,9 @@ DesignedFields::DesignedFields(const WindowDesign &design, QWidget *window, QHas
         containers_.insert(frame.name, box);
     }
     // The boxes the code picker fills are made before it (it makes them
-    // read-only), the other fields after it, as the Tab order then needs
-    // the fewest moves.
+    // read-only), the other fields after it. The first field in Tab order
+    // must not be made last: setTabOrder leaves a pair as it is when the
+    // second already follows the first round the end of the window's chain.
     QSet<QString> filled;
     for (const auto &[position, box] : design.picker.copies)
         filled.insert(box);
@@ -120,7 +121,8 @@ DesignedFields::DesignedFields(const WindowDesign &design, QWidget *window, QHas
             fields_.append(TableField(control, field.position, field.kind));
         tabOrder.append(&field);
     }
-    std::sort(tabOrder.begin(), tabOrder.end(), [](const FieldDesign *a, const FieldDesign *b) { return a->tab < b->tab; });
+    std::sort(tabOrder.begin(), tabOrder.end(),
+              [](const FieldDesign *a, const FieldDesign *b) { return a->tab < b->tab; });
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(controls.value(tabOrder[i - 1]->name), controls.value(tabOrder[i]->name));
     controls_ = controls;

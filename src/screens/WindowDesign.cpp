@@ -207,7 +207,8 @@ CodePickerDesign ReadCodePicker(DesignReader &reader, const QJsonObject &field, 
 FieldDesign ReadField(DesignReader &reader, const QString &table, const QJsonObject &object, const QString &where)
 {
     reader.checkKeys(object, where,
-                     "name control kind column byName in label labelLeft left top width height tab maxLength items readOnly openingDate mark list picker");
+                     "name control kind column byName in label labelLeft left top width height tab "
+                     "maxLength items readOnly openingDate mark list picker");
     FieldDesign field;
     field.name = object.value(u"name").toString();
     field.control = reader.choice(object, QStringLiteral("control"), where, Controls, FieldDesign::Control::Text);
@@ -410,7 +411,8 @@ WindowDesign ReadWindowDesign(const QString &window, const QByteArray &json, QSt
     }
     const QJsonObject object = document.object();
     reader.checkKeys(object, window,
-                     "screen title table recordset lock atLoad place frame buttons savedText saveFailure tabStrip countLine frames notes fields");
+                     "screen title table recordset lock atLoad place frame buttons savedText saveFailure "
+                     "tabStrip countLine frames notes fields");
     design.screen = reader.choice(object, QStringLiteral("screen"), window,
                                   std::map<QString, WindowDesign::Screen>{
                                       {QStringLiteral("maintenance"), WindowDesign::Screen::Maintenance},

@@ -17,7 +17,10 @@ class Recordset;
 // the area library's resources under :/designs): the window's settings, its
 // frames and tab strip, and every field with its column, control, limits,
 // caption and place in twips. The shared screens build the window from it,
-// so a window's class holds only what it does its own way.
+// so a window's class holds only what it does its own way. The file's keys
+// are the names of the members below; a field names its column, which is
+// reached by its position in the table's declaration (by its name where
+// `byName` says so), and the picker's `copies` name columns of 员工档案.
 //
 // A field's place: its caption from `labelLeft` up to `left`, the control
 // from `left` on, `width` x `height` (one text line high unless given), at
