@@ -6,6 +6,7 @@
 #include "screens/Fields.h"
 #include "screens/GridSource.h"
 #include "screens/RecordGrid.h"
+#include "shell/DesignFit.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
 
@@ -257,9 +258,10 @@ void QueryScreen::showCount(int count)
 {
     LblCount->setText(QString::number(count));
     const int needed = LblCount->fontMetrics().horizontalAdvance(LblCount->text()) + Twips(60);
-    const int width = std::max(Twips(CountNumberWidth), needed);
+    const int width = std::max(ShownLeft(this, Twips(CountNumberWidth)), needed);
     LblCount->resize(width, LblCount->height());
-    countUnit_->move(std::max(Twips(settings_.layout.countUnitLeft), LblCount->x() + width), countUnit_->y());
+    countUnit_->move(std::max(ShownLeft(this, Twips(settings_.layout.countUnitLeft)), LblCount->x() + width),
+                     countUnit_->y());
 }
 
 void QueryScreen::resetInputs()

@@ -1,6 +1,7 @@
 #include "shell/Frmmdimain.h"
 
 #include "platform/Platform.h"
+#include "shell/DesignFit.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmSystemLock.h"
 #include "shell/ModMain.h"
@@ -152,16 +153,19 @@ void Frmmdimain::showTask(const QString &windowName, const TaskFactory &make)
     Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (frame.closeBox)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    // The design's size is the window's inside; the frame and title bar go around it.
-    window->setFixedSize(Twips(frame.widthTwips), Twips(frame.heightTwips));
+    const QSize designed(Twips(frame.widthTwips), Twips(frame.heightTwips));
+    window->setFixedSize(designed);
     QMdiSubWindow *subWindow = mdiArea_->addSubWindow(window, flags);
     subWindow->setAttribute(Qt::WA_DeleteOnClose);
     subWindow->adjustSize();
-    subWindow->setFixedSize(subWindow->size());
+    // The designed size is the outer frame, title bar included.
+    const QSize decoration = subWindow->size() - window->size();
     if (!window->load()) {
         subWindow->close();
         return;
     }
+    FitDesignInside(window, designed - decoration);
+    subWindow->setFixedSize(designed);
     subWindow->show();
     subWindow->raise();
     mdiArea_->setActiveSubWindow(subWindow);

@@ -51,7 +51,7 @@ private slots:
         TestDatabase db;
         QWidget *window = OpenAddUsers();
         QVERIFY(window);
-        QCOMPARE(window->size(), QSize(Twips(4590), Twips(3150)));
+        QCOMPARE(window->parentWidget()->size(), QSize(Twips(4590), Twips(3150)));
         Frmmdimain *main = ModMain::MainWindow();
         QCOMPARE(main->taskFrame(Window)->pos(), QPoint(main->width() / 3, main->height() / 6));
         QCOMPARE(window->windowTitle(), QStringLiteral("添加用户"));

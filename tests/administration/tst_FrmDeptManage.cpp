@@ -131,7 +131,7 @@ private slots:
         TestDatabase db;
         QWidget *window = OpenTask(QStringLiteral("mnuDeptManage"), Window);
         QVERIFY(window);
-        QCOMPARE(window->size(), QSize(Twips(5055), Twips(3645)));
+        QCOMPARE(window->parentWidget()->size(), QSize(Twips(5055), Twips(3645)));
         Frmmdimain *main = ModMain::MainWindow();
         QCOMPARE(main->taskFrame(Window)->pos(), QPoint(main->width() / 4, main->height() / 6));
         QCOMPARE(window->windowTitle(), QStringLiteral("部门管理"));

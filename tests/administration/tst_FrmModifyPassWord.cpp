@@ -56,7 +56,7 @@ private slots:
         TestDatabase db;
         QWidget *window = OpenModifyPassWord();
         QVERIFY(window);
-        QCOMPARE(window->size(), QSize(Twips(4350), Twips(3510)));
+        QCOMPARE(window->parentWidget()->size(), QSize(Twips(4350), Twips(3510)));
         Frmmdimain *main = ModMain::MainWindow();
         QCOMPARE(main->taskFrame(Window)->pos(), QPoint(main->width() / 3, main->height() / 6));
         QCOMPARE(window->windowTitle(), QStringLiteral("修改密码"));

@@ -197,7 +197,7 @@ private slots:
         QWidget *window = Open();
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("考勤统计"));
-        QCOMPARE(window->size(), QSize(Twips(7230), Twips(6105)));
+        QCOMPARE(window->parentWidget()->size(), QSize(Twips(7230), Twips(6105)));
         QCOMPARE(window->parentWidget()->pos(), QPoint(ModMain::MainWindow()->width() / 5, 0));
         QVERIFY(!(window->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint));
         auto *tabs = Check.control<QTabWidget>("SSTCheck");

@@ -6,6 +6,7 @@
 
 #include "platform/DbError.h"
 #include "platform/Platform.h"
+#include "shell/DesignFit.h"
 #include "shell/FailureMessage.h"
 
 #include <QComboBox>
@@ -99,7 +100,7 @@ private slots:
         QWidget *window = Open();
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("查询员工信息"));
-        QCOMPARE(window->size(), QSize(Twips(6570), Twips(5430)));
+        QCOMPARE(window->parentWidget()->size(), QSize(Twips(6570), Twips(5430)));
         const QWidget *main = ModMain::MainWindow();
         QCOMPARE(window->parentWidget()->pos(), QPoint(main->width() / 4, main->height() / 20));
         QCOMPARE(Control<QLabel>("Label1")->text(), QStringLiteral("排班信息:"));
@@ -113,7 +114,7 @@ private slots:
         QVERIFY(Control<QPushButton>("CmdQuery")->isDefault());
         QCOMPARE(Control<QPushButton>("CmdRetrun")->text(), QStringLiteral("返回(&R)"));
         auto *grid = Control<QTableView>("DG");
-        QCOMPARE(grid->geometry(), QRect(Twips(120), Twips(600), Twips(6375), Twips(4695)));
+        QCOMPARE(grid->geometry(), ShownRect(grid, QRect(Twips(120), Twips(600), Twips(6375), Twips(4695))));
         QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
         QAbstractItemModel *model = grid->model();
         QCOMPARE(model->columnCount(), 27);

@@ -8,6 +8,7 @@
 #include "platform/DbError.h"
 #include "platform/Platform.h"
 #include "platform/Recordset.h"
+#include "shell/DesignFit.h"
 #include "shell/FailureMessage.h"
 
 using namespace RecordWindow;
@@ -159,11 +160,11 @@ private slots:
         QWidget *window = Open();
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("员工档案"));
-        QCOMPARE(window->size(), QSize(Twips(7230), Twips(6105)));
+        QCOMPARE(window->parentWidget()->size(), QSize(Twips(7230), Twips(6105)));
         QCOMPARE(window->parentWidget()->pos(), QPoint(ModMain::MainWindow()->width() / 5, 0));
         QVERIFY(!(window->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint));
         auto *tabs = Control<QTabWidget>("SSTRecord");
-        QCOMPARE(tabs->geometry(), QRect(Twips(120), Twips(240), Twips(7005), Twips(5175)));
+        QCOMPARE(tabs->geometry(), ShownRect(tabs, QRect(Twips(120), Twips(240), Twips(7005), Twips(5175))));
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(0), QStringLiteral("基本信息"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("工作信息"));

@@ -102,7 +102,7 @@ private slots:
         QWidget *window = Open();
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("员工评价"));
-        QCOMPARE(window->size(), QSize(Twips(7230), Twips(5745)));
+        QCOMPARE(window->parentWidget()->size(), QSize(Twips(7230), Twips(5745)));
         QCOMPARE(window->parentWidget()->pos(), QPoint(ModMain::MainWindow()->width() / 5, Twips(200)));
         QVERIFY(!(window->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!window->findChild<QTabWidget *>());

@@ -5,6 +5,7 @@
 
 #include "platform/DbError.h"
 #include "platform/Platform.h"
+#include "shell/DesignFit.h"
 #include "shell/FailureMessage.h"
 
 using namespace LeaveFixtures;
@@ -49,7 +50,7 @@ private slots:
         QWidget *shown = window.open();
         QVERIFY(shown);
         QCOMPARE(shown->windowTitle(), QStringLiteral("修改请假信息"));
-        QCOMPARE(shown->size(), QSize(Twips(6015), Twips(5325)));
+        QCOMPARE(shown->parentWidget()->size(), QSize(Twips(6015), Twips(5325)));
         QCOMPARE(shown->parentWidget()->pos(),
                  QPoint(ModMain::MainWindow()->width() / 4, ModMain::MainWindow()->height() / 20));
         QVERIFY(shown->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint);
@@ -62,7 +63,7 @@ private slots:
             auto *button = window.control<QPushButton>(name);
             QVERIFY2(button, name);
             QCOMPARE(button->text(), caption);
-            QCOMPARE(button->geometry(), QRect(Twips(left), Twips(4680), Twips(1215), Twips(375)));
+            QCOMPARE(button->geometry(), ShownRect(button, QRect(Twips(left), Twips(4680), Twips(1215), Twips(375))));
             QCOMPARE(button->isHidden(), QByteArray(name) == "CmdSave");
         }
         const QList<std::pair<const char *, QString>> labels{

@@ -64,7 +64,7 @@ private slots:
         QWidget *window = Leave.open();
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("员工请假信息"));
-        QCOMPARE(window->size(), QSize(Twips(6060), Twips(5355)));
+        QCOMPARE(window->parentWidget()->size(), QSize(Twips(6060), Twips(5355)));
         QCOMPARE(window->parentWidget()->pos(),
                  QPoint(ModMain::MainWindow()->width() / 4, ModMain::MainWindow()->height() / 20));
         QVERIFY(window->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint);

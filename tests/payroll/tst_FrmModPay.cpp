@@ -6,6 +6,7 @@
 #include "platform/DbError.h"
 #include "platform/Platform.h"
 #include "screens/LockableComboBox.h"
+#include "shell/DesignFit.h"
 #include "shell/FailureMessage.h"
 
 using namespace PayFixtures;
@@ -53,7 +54,7 @@ private slots:
         QWidget *window = ModPay.open();
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("修改工资信息"));
-        QCOMPARE(window->size(), QSize(Twips(6615), Twips(5295)));
+        QCOMPARE(window->parentWidget()->size(), QSize(Twips(6615), Twips(5295)));
         QCOMPARE(window->parentWidget()->pos(),
                  QPoint(ModMain::MainWindow()->width() / 5, ModMain::MainWindow()->height() / 20));
         QVERIFY(window->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint);
@@ -66,7 +67,7 @@ private slots:
             auto *button = ModPay.control<QPushButton>(name);
             QVERIFY2(button, name);
             QCOMPARE(button->text(), caption);
-            QCOMPARE(button->geometry(), QRect(Twips(left), Twips(4680), Twips(1215), Twips(375)));
+            QCOMPARE(button->geometry(), ShownRect(button, QRect(Twips(left), Twips(4680), Twips(1215), Twips(375))));
             QCOMPARE(button->isHidden(), QByteArray(name) == "CmdSave");
             QVERIFY(button->isEnabled());
         }

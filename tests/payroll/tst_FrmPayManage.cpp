@@ -81,7 +81,7 @@ private slots:
         QWidget *window = Pay.open();
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("工资管理"));
-        QCOMPARE(window->size(), QSize(Twips(6615), Twips(5280)));
+        QCOMPARE(window->parentWidget()->size(), QSize(Twips(6615), Twips(5280)));
         QCOMPARE(window->parentWidget()->pos(),
                  QPoint(ModMain::MainWindow()->width() / 5, ModMain::MainWindow()->height() / 20));
         QVERIFY(window->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint);

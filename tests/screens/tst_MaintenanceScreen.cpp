@@ -5,9 +5,10 @@
 
 #include "platform/DbError.h"
 #include "platform/Platform.h"
-#include "platform/ServerSql.h"
-#include "shell/FailureMessage.h"
 #include "platform/Recordset.h"
+#include "platform/ServerSql.h"
+#include "shell/DesignFit.h"
+#include "shell/FailureMessage.h"
 
 #include <QTimer>
 
@@ -97,7 +98,7 @@ private slots:
         auto *button = Control<QPushButton>(name.toLatin1().constData());
         QVERIFY(button);
         QCOMPARE(button->text(), caption);
-        QCOMPARE(button->geometry(), QRect(Twips(left), Twips(5520), Twips(1215), Twips(375)));
+        QCOMPARE(button->geometry(), ShownRect(button, QRect(Twips(left), Twips(5520), Twips(1215), Twips(375))));
         QCOMPARE(!button->isHidden(), shownWhileBrowsing);
         Click("CmdEdit");
         QCOMPARE(!button->isHidden(), shownWhileEditing);

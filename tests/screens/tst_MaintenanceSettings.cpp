@@ -10,6 +10,7 @@
 #include "platform/ServerSql.h"
 #include "screens/Fields.h"
 #include "screens/MaintenanceScreen.h"
+#include "shell/DesignFit.h"
 #include "shell/FailureMessage.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
@@ -223,7 +224,7 @@ private slots:
         Click("CmdEdit");
         QVERIFY(Editing());
         QVERIFY(!Control<QPushButton>("CmdRetrun")->isEnabled());
-        QCOMPARE(Control<QPushButton>("CmdSave")->x(), Twips(4440));
+        QCOMPARE(Control<QPushButton>("CmdSave")->x(), ShownLeft(Control<QPushButton>("CmdSave"), Twips(4440)));
         Enter(QStringLiteral("A2"));
         script.expect(QStringLiteral("数据已被保存"), QStringLiteral("保存成功"));
         Click("CmdSave");

@@ -70,7 +70,7 @@ private slots:
         QWidget *shown = Open(Windows()[window]);
         QVERIFY(shown);
         QCOMPARE(shown->windowTitle(), QString::fromUtf8(look.caption));
-        QCOMPARE(shown->size(), QSize(Twips(look.twips.width()), Twips(look.twips.height())));
+        QCOMPARE(shown->parentWidget()->size(), QSize(Twips(look.twips.width()), Twips(look.twips.height())));
         const QWidget *main = ModMain::MainWindow();
         const QPoint at(main->width() / look.leftDivisor, look.topDivisor ? main->height() / look.topDivisor : 0);
         QCOMPARE(shown->parentWidget()->pos(), at);

@@ -3,29 +3,62 @@
 #include "TestRegistry.h"
 
 #include "TaskCommands.h"
+#include "platform/Platform.h"
+#include "shell/TaskWindow.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QSet>
 #include <QTest>
 
 using namespace TaskWindowDriver;
 
-// Every task window as the main window shows it: every control fits inside
-// the window, nothing is cut off by its frame.
+namespace {
+
+bool Checked(const QWidget *control)
+{
+    return !control->objectName().isEmpty() && !control->objectName().startsWith(u"qt_") && !control->isHidden();
+}
+
+// The room a caption has in its control, less what the style draws around it.
+int CaptionRoom(const QWidget *control)
+{
+    if (auto *label = qobject_cast<const QLabel *>(control))
+        return label->contentsRect().width() - 2 * label->margin();
+    return control->width() - 2 * 3; // a button's or box's own margin, its mark included in its hint
+}
+
+QString CaptionOf(const QWidget *control)
+{
+    if (auto *label = qobject_cast<const QLabel *>(control))
+        return label->wordWrap() ? QString() : label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(control))
+        return button->text();
+    return {};
+}
+
+} // namespace
+
+// Every task window as the main window shows it: its frame, title bar
+// included, has the designed size; every control fits inside the window and
+// every caption in its control: nothing is cut off.
 class TestTaskFrames : public QObject {
     Q_OBJECT
 private slots:
-    void controlsFitInside_data()
+    void frameHasTheDesignedSize_data() { everyTaskWindow(); }
+    void frameHasTheDesignedSize()
     {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("window");
-        QSet<QString> seen;
-        for (const TaskCommand &task : TaskCommands()) {
-            if (seen.contains(task.window))
-                continue;
-            seen.insert(task.window);
-            QTest::newRow(task.window.toLatin1().constData()) << task.command << task.window;
-        }
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        TestDatabase db;
+        auto *shown = qobject_cast<TaskWindow *>(OpenTask(command, window));
+        QVERIFY(shown);
+        const TaskWindow::Frame designed = shown->frame();
+        QCOMPARE(shown->parentWidget()->size(), QSize(Twips(designed.widthTwips), Twips(designed.heightTwips)));
+        QVERIFY(shown->parentWidget()->rect().contains(shown->geometry()));
     }
+
+    void controlsFitInside_data() { everyTaskWindow(); }
     void controlsFitInside()
     {
         QFETCH(QString, command);
@@ -35,7 +68,7 @@ private slots:
         QVERIFY(shown);
         QStringList outside;
         for (QWidget *control : shown->findChildren<QWidget *>()) {
-            if (control->objectName().isEmpty() || control->objectName().startsWith(u"qt_") || control->isHidden())
+            if (!Checked(control))
                 continue;
             const QRect at(control->mapTo(shown, QPoint(0, 0)), control->size());
             if (!shown->rect().contains(at))
@@ -49,6 +82,41 @@ private slots:
                                .arg(at.right() + 1 - shown->width());
         }
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
+    }
+
+    void captionsFitTheirControls_data() { everyTaskWindow(); }
+    void captionsFitTheirControls()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        TestDatabase db;
+        QWidget *shown = OpenTask(command, window);
+        QVERIFY(shown);
+        QStringList cut;
+        for (QWidget *control : shown->findChildren<QWidget *>()) {
+            const QString caption = CaptionOf(control);
+            if (!Checked(control) || caption.isEmpty())
+                continue;
+            const int needed = control->fontMetrics().horizontalAdvance(caption);
+            if (needed > CaptionRoom(control))
+                cut << QStringLiteral("%1 \"%2\" needs %3 of %4").arg(control->objectName(), caption).arg(needed).arg(
+                           CaptionRoom(control));
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
+private:
+    void everyTaskWindow()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QSet<QString> seen;
+        for (const TaskCommand &task : TaskCommands()) {
+            if (seen.contains(task.window))
+                continue;
+            seen.insert(task.window);
+            QTest::newRow(task.window.toLatin1().constData()) << task.command << task.window;
+        }
     }
 };
 
