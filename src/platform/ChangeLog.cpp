@@ -3,6 +3,7 @@
 #include "platform/SqlIdentifier.h"
 
 #include <QDate>
+#include <cmath>
 
 namespace {
 
@@ -56,8 +57,14 @@ QString LoggedValue(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::Float: {
+        // Whole numbers, most pay values, print the same digits without the
+        // exact rounding to 15 places, which is slow.
+        const double number = value.toDouble();
+        if (std::abs(number) < 1e15 && number == std::trunc(number))
+            return QString::number(qint64(number));
+        return QString::number(number, 'g', 15);
+    }
     case QMetaType::QDate:
         return value.toDate().toString(Qt::ISODate);
     case QMetaType::QDateTime:

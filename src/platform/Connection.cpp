@@ -3,6 +3,7 @@
 #include "platform/DbError.h"
 #include "platform/Engine.h"
 #include "platform/SqlIdentifier.h"
+#include "platform/Statement.h"
 
 namespace {
 std::uint64_t Openings = 0;
@@ -159,4 +160,11 @@ void WriteTransaction::commit()
     if (outermost_)
         connection_.engine().commit();
     done_ = true;
+}
+
+qint64 WriteTransaction::commitAfter(Statement &last)
+{
+    const qint64 changed = outermost_ ? connection_.engine().executeAndCommit(*last.engine_) : last.execute();
+    done_ = true;
+    return changed;
 }

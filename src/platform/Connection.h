@@ -10,6 +10,7 @@
 #include <vector>
 
 class EngineConnection;
+class Statement;
 struct EngineColumn;
 
 // The one connection to a book: a database file, or a database on a server.
@@ -101,6 +102,10 @@ public:
     WriteTransaction(const WriteTransaction &) = delete;
     WriteTransaction &operator=(const WriteTransaction &) = delete;
     void commit();
+    // Runs `last`, a statement that returns no rows, as the write's last
+    // statement and commits (on a server in one round trip); the rows it
+    // changed. Inside an outer transaction it only runs `last`.
+    qint64 commitAfter(Statement &last);
 
 private:
     Connection &connection_;

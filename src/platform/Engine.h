@@ -76,6 +76,11 @@ public:
     virtual void beginWrite() = 0;
     virtual void setLockWait(int milliseconds) = 0;
     virtual void commit() = 0;
+    // Runs `last`, a statement of this connection that returns no rows, as
+    // the write's last statement and commits; the rows it changed. A server
+    // gets both in one message. Fails as execute() or commit() would, and a
+    // connection lost before both were answered as a commit's.
+    virtual qint64 executeAndCommit(EngineStatement &last) = 0;
     virtual void rollback() = 0;
 
     // A reader's consistent picture of the book, held until ended. Engines

@@ -220,21 +220,22 @@ struct Recordset::State {
         return names;
     }
 
-    // The log rows of a write, in the write's own transaction.
-    void logChange(RowChange::Kind kind, const QVariantList &before, const QVariantList &after)
+    // The insert of a write's log rows, bound, to run as the last statement
+    // of the write's own transaction; none where there is nothing to log.
+    Statement *logInsert(RowChange::Kind kind, const QVariantList &before, const QVariantList &after)
     {
         if (!declared)
-            return;
+            return nullptr;
         const ChangeLogRows rows =
             LogRowsOf(*declared, {kind, columnNames(), before, after}, connection->actor(), Now());
         if (rows.columns.empty())
-            return;
+            return nullptr;
         const int count = int(rows.columns.size());
         std::unique_ptr<Statement> &insert = statements.logInserts[count];
         if (!insert)
             prepared(insert, ChangeLogInsertSql(count));
         insert->bindAll(rows.parameters());
-        insert->execute();
+        return insert.get();
     }
 
     const QVariantList &currentValues() const
@@ -368,10 +369,16 @@ struct Recordset::State {
         return values;
     }
 
-    void commitNoting(WriteTransaction &transaction, qint64 row, const QVariantList &written)
+    // Commits, the write's log insert (if any) going with the COMMIT: a
+    // connection lost before both were answered may have lost the answer of
+    // a commit the book made, which the next store of the row looks for.
+    void commitNoting(WriteTransaction &transaction, Statement *log, qint64 row, const QVariantList &written)
     {
         try {
-            transaction.commit();
+            if (log)
+                transaction.commitAfter(*log);
+            else
+                transaction.commit();
         } catch (const DbError &error) {
             if (error.connectionLost())
                 unanswered = Unanswered{mode, row, written};
@@ -433,8 +440,7 @@ struct Recordset::State {
         insert.bindAll(dirtyValues());
         insert.execute();
         const qint64 added = db().lastInsertedKey();
-        logChange(RowChange::Kind::Addition, {}, pending);
-        commitNoting(transaction, added, pending);
+        commitNoting(transaction, logInsert(RowChange::Kind::Addition, {}, pending), added, pending);
         mode = EditMode::None;
         pending.clear();
         dirty.clear();
@@ -489,8 +495,9 @@ struct Recordset::State {
             stale = true;
             ThrowRowChanged();
         }
-        logChange(pending.isEmpty() ? RowChange::Kind::Deletion : RowChange::Kind::Change, values, pending);
-        commitNoting(transaction, rowid, pending);
+        Statement *log = logInsert(pending.isEmpty() ? RowChange::Kind::Deletion : RowChange::Kind::Change, values,
+                                   pending);
+        commitNoting(transaction, log, rowid, pending);
     }
 
     void storeChange()

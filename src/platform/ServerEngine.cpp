@@ -138,6 +138,13 @@ public:
         inWrite_ = false;
     }
 
+    qint64 executeAndCommit(EngineStatement &last) override
+    {
+        const qint64 changed = ExecuteAndCommitOnServer(last);
+        inWrite_ = false;
+        return changed;
+    }
+
     void rollback() override
     {
         inWrite_ = false;

@@ -81,6 +81,34 @@ QByteArray TextOf(const QVariant &value)
     }
 }
 
+// The first result of each statement sent in a pipeline, in order (a
+// skipped one's is PGRES_PIPELINE_ABORTED), read up to the pipeline's sync;
+// fewer where the connection broke off before they came.
+std::vector<ServerResult> PipelineAnswers(PGconn *conn)
+{
+    std::vector<ServerResult> answers;
+    bool statementEnded = true;
+    for (;;) {
+        PGresult *result = PQgetResult(conn);
+        if (!result) {
+            // Two ends in a row: nothing more is coming (the connection broke off).
+            if (statementEnded || PQstatus(conn) == CONNECTION_BAD)
+                return answers;
+            statementEnded = true;
+            continue;
+        }
+        if (PQresultStatus(result) == PGRES_PIPELINE_SYNC) {
+            PQclear(result);
+            return answers;
+        }
+        if (statementEnded)
+            answers.emplace_back(result);
+        else
+            PQclear(result);
+        statementEnded = false;
+    }
+}
+
 class ServerStatement final : public EngineStatement {
 public:
     ServerStatement(std::shared_ptr<ServerSession> session, const QString &sql, bool traced = true)
@@ -126,6 +154,30 @@ public:
     {
         run(PGRES_COMMAND_OK);
         const qint64 changed = QByteArray(PQcmdTuples(result_.result)).toLongLong();
+        reset();
+        return changed;
+    }
+
+    // The statement and COMMIT in one pipeline; see ExecuteAndCommitOnServer.
+    qint64 executeAndCommit()
+    {
+        Parameters parameters;
+        PGconn *conn = startRun(parameters);
+        if (!PQenterPipelineMode(conn))
+            throw LostConnection(conn);
+        const bool sent = PQsendQueryPrepared(conn, name_.constData(), int(values_.size()),
+                                              parameters.pointers.data(), parameters.lengths.data(), binary_.data(), 0)
+                          && PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0)
+                          && PQpipelineSync(conn);
+        std::vector<ServerResult> answers = sent ? PipelineAnswers(conn) : std::vector<ServerResult>();
+        PQexitPipelineMode(conn);
+        // The statement's own failure first: it skipped the COMMIT.
+        if (!answers.empty())
+            answers[0] = CheckedResult(conn, std::exchange(answers[0].result, nullptr), PGRES_COMMAND_OK);
+        if (answers.size() < 2)
+            throw LostConnection(conn);
+        CheckedResult(conn, std::exchange(answers[1].result, nullptr), PGRES_COMMAND_OK);
+        const qint64 changed = QByteArray(PQcmdTuples(answers[0].result)).toLongLong();
         reset();
         return changed;
     }
@@ -217,22 +269,36 @@ private:
         epoch_ = session_->epoch;
     }
 
-    void run(ExecStatusType expected)
+    // The bound values as libpq takes them; valid while nothing is bound anew.
+    struct Parameters {
+        std::vector<const char *> pointers;
+        std::vector<int> lengths;
+    };
+
+    // The connection to run on, the statement prepared there and traced.
+    PGconn *startRun(Parameters &parameters)
     {
         PGconn *conn = session_->ready();
         if (epoch_ != session_->epoch)
             prepare(conn);
         if (traced_ && session_->trace)
             session_->trace(sql_);
-        std::vector<const char *> pointers(values_.size());
-        std::vector<int> lengths(values_.size());
+        parameters.pointers.resize(values_.size());
+        parameters.lengths.resize(values_.size());
         for (std::size_t i = 0; i < values_.size(); ++i) {
-            pointers[i] = values_[i] ? values_[i]->constData() : nullptr;
-            lengths[i] = values_[i] ? int(values_[i]->size()) : 0;
+            parameters.pointers[i] = values_[i] ? values_[i]->constData() : nullptr;
+            parameters.lengths[i] = values_[i] ? int(values_[i]->size()) : 0;
         }
+        return conn;
+    }
+
+    void run(ExecStatusType expected)
+    {
+        Parameters parameters;
+        PGconn *conn = startRun(parameters);
         result_ = CheckedResult(conn,
-                          PQexecPrepared(conn, name_.constData(), int(values_.size()), pointers.data(),
-                                         lengths.data(), binary_.data(), 0),
+                          PQexecPrepared(conn, name_.constData(), int(values_.size()), parameters.pointers.data(),
+                                         parameters.lengths.data(), binary_.data(), 0),
                           expected);
         ran_ = true;
         row_ = -1;
@@ -305,4 +371,9 @@ std::unique_ptr<EngineStatement> PrepareOnServer(std::shared_ptr<ServerSession> 
                                                  bool traced)
 {
     return std::make_unique<ServerStatement>(std::move(session), sql, traced);
+}
+
+qint64 ExecuteAndCommitOnServer(EngineStatement &statement)
+{
+    return static_cast<ServerStatement &>(statement).executeAndCommit();
 }

@@ -70,3 +70,10 @@ struct ServerSession {
 // session's trace).
 std::unique_ptr<EngineStatement> PrepareOnServer(std::shared_ptr<ServerSession> session, const QString &sql,
                                                  bool traced = true);
+
+// Runs `statement`, one of PrepareOnServer's that returns no rows, and then
+// COMMIT, sent together in one pipeline: one round trip for both. A failure
+// of the statement skips the COMMIT and leaves the transaction to be rolled
+// back; a connection lost before the COMMIT's answer is told as lost, since
+// the server may have committed.
+qint64 ExecuteAndCommitOnServer(EngineStatement &statement);

@@ -304,6 +304,12 @@ public:
     void beginWrite() override { execute(QStringLiteral("BEGIN IMMEDIATE")); }
     void setLockWait(int milliseconds) override { sqlite3_busy_timeout(db_, milliseconds); }
     void commit() override { execute(QStringLiteral("COMMIT")); }
+    qint64 executeAndCommit(EngineStatement &last) override
+    {
+        const qint64 changed = last.execute();
+        commit();
+        return changed;
+    }
     void rollback() override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
 
     // Only with the log journal does a reader's picture leave writers free.

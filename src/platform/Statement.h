@@ -44,5 +44,7 @@ public:
     CellValue cell(int column) const;
 
 private:
+    friend class WriteTransaction;
+
     std::unique_ptr<EngineStatement> engine_;
 };

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 class CodePicker;
@@ -43,9 +44,26 @@ public:
 
     void show(const Recordset &rs) const;
     void clear() const;
+    // As clear(), the fields a clear leaves as they are included: for a
+    // window left without any row, which shows nothing of a row.
+    void clearAll() const;
     void setLocked(bool locked) const;
     // Every stored field, untrimmed, into its column; nothing is stored yet.
     void save(Recordset &rs) const;
+    // What each field would store now, in the fields' order (an unstored
+    // field: no value).
+    QVariantList entries() const;
+    // The fields, by their place in the table, whose value differs from
+    // `before` (earlier entries()).
+    QList<int> changedSince(const QVariantList &before) const;
+    // Puts the fields at `indexes` back to those of `entries`, as typed, so
+    // that save() stores them; nothing else changes.
+    void reenter(const QVariantList &entries, const QList<int> &indexes) const;
+    // `entries` by column of `rs` (a column without a field: no value), and
+    // per column whether the operator enters it (rather than the window
+    // filling or working it out).
+    QVariantList byColumn(const QVariantList &entries, const Recordset &rs) const;
+    QList<bool> enteredColumns(const Recordset &rs) const;
     // The window's employee-code picker, if it has one.
     CodePicker *codePicker() const;
 

@@ -254,6 +254,13 @@ void MaintenanceScreen::clearFieldsAndCount()
         LblCount->setText(QString::number(recordset().recordCount()));
 }
 
+void MaintenanceScreen::showNoRow()
+{
+    fields_.clearAll();
+    if (LblCount)
+        LblCount->setText(QString::number(recordset().recordCount()));
+}
+
 void MaintenanceScreen::frontTab(int index)
 {
     if (tabStrip_)
@@ -302,6 +309,7 @@ void MaintenanceScreen::CmdAdd_Click()
 
 void MaintenanceScreen::CmdEdit_Click()
 {
+    editedFrom_ = fields_.entries();
     SetEditButtons();
     UnlockFields();
 }
@@ -356,7 +364,7 @@ void MaintenanceScreen::showRowAfterDeleted()
         if (rs.position() >= 0)
             rs.move(rs.position());
         if (rs.recordCount() == 0) {
-            clearFieldsAndCount();
+            showNoRow();
             return;
         }
         if (rs.eof())
@@ -385,11 +393,14 @@ QStringList MaintenanceScreen::columnNames() const
 
 void MaintenanceScreen::saveOverOtherDesk()
 {
-    // The fields keep the operator's entries throughout. They are stored only
-    // after the operator saw what the other desk stored and chose to store
-    // over it, and then only over exactly those values: a further change
-    // meanwhile is shown and asked about again.
+    // Only the operator's own changes go over the row as it is stored now;
+    // what the other desk changed and the operator left alone stays. The
+    // fields show that merged row while the operator is told, and nothing
+    // of the other desk's is stored over before the operator saw it and
+    // chose to: a further change meanwhile is shown and asked about again.
     Recordset &rs = recordset();
+    const QVariantList typed = fields_.entries();
+    const QList<int> own = fields_.changedSince(editedFrom_); // a box filled from an entry counts with it
     for (;;) {
         const QVariantList asRead = rs.valuesAsRead();
         rs.cancelUpdate();
@@ -397,7 +408,7 @@ void MaintenanceScreen::saveOverOtherDesk()
         try {
             stored = storedRow();
         } catch (const DbError &error) {
-            ReportFailure(error); // still editing: a further save tries again
+            ReportFailure(error); // still editing, the entries kept: a further save tries again
             return;
         }
         if (!stored) {
@@ -406,13 +417,24 @@ void MaintenanceScreen::saveOverOtherDesk()
             browseAgain();
             return;
         }
-        const QString changed = OtherDeskChange::ChangedColumns(columnNames(), asRead, *stored);
-        if (ShowMessage(OtherDeskChange::StoreOverQuestion(changed), OtherDeskChange::ChangedTitle,
-                        MessageIcon::Information, MessageButtons::YesNo)
-            != MessageAnswer::Yes) {
-            showRecordAndCount();
-            browseAgain();
-            return;
+        showRecordAndCount();
+        // From here the operator edits the stored row: a later refusal
+        // tells their own changes from it, not from the row first read.
+        editedFrom_ = fields_.entries();
+        fields_.reenter(typed, own);
+        const OtherDeskChange::Changes changes =
+            OtherDeskChange::Compare(columnNames(), asRead, *stored, fields_.byColumn(editedFrom_, rs),
+                                     fields_.byColumn(fields_.entries(), rs), fields_.enteredColumns(rs));
+        if (!changes.overwritten.isEmpty()) {
+            if (ShowMessage(OtherDeskChange::StoreOverQuestion(changes), OtherDeskChange::ChangedTitle,
+                            MessageIcon::Information, MessageButtons::YesNo)
+                != MessageAnswer::Yes) {
+                showRecordAndCount();
+                browseAgain();
+                return;
+            }
+        } else if (!changes.kept.isEmpty() || !changes.workedOut.isEmpty()) {
+            ShowMessage(OtherDeskChange::KeptNote(changes), OtherDeskChange::ChangedTitle);
         }
         try {
             SaveFields();
@@ -451,7 +473,7 @@ void MaintenanceScreen::saveWithoutRow()
     // Edit with no row to change (an empty table, or the last row deleted):
     // there is nothing to write the entries into.
     ShowMessage(NoRecords, QStringLiteral("保存记录"));
-    clearFieldsAndCount();
+    showNoRow();
     browseAgain();
 }
 
@@ -478,6 +500,10 @@ void MaintenanceScreen::CmdDel_Click()
     }
     try {
         moveStep();
+        // The deleted row must not stay in the fields as if it could still
+        // be changed: with no row left the window shows an empty table.
+        if (rs.recordCount() == 0)
+            showNoRow();
     } catch (const DbError &error) {
         ReportFailure(error);
     }

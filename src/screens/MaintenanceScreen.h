@@ -63,10 +63,13 @@ struct MaintenanceSettings {
 // fields change the current row; Save runs the window's checks, copies the
 // fields into the row (a fresh pending row again if a refused addition was
 // cancelled) and stores it, then steps to the next row. A change refused
-// because another desk changed the row since it was read shows the operator
-// what that desk stored, keeps the entries, and asks whether to store them
-// over it (No drops them and shows the stored row); a row deleted meanwhile
-// is told as deleted and the window browses on. Closing the window drops
+// because another desk changed the row since it was read puts the operator's
+// own changes over the row as that desk stored it: where both changed a
+// column it asks, showing both values, whether to store over that desk's
+// (No drops the entries and shows the stored row); what only that desk
+// changed is kept and told. A row deleted meanwhile is told as deleted and
+// the window browses on. Deleting the last row leaves the fields empty, as
+// an empty table shows them. Closing the window drops
 // whatever is pending. A window with a list tab shows the whole table there
 // as it stood at the last tick of Tmr (6000 ms) or click of the hidden
 // CmdRefresh; a tick reads nothing while the list is hidden, one when
@@ -124,6 +127,9 @@ private:
     // ShowRecord / ClearFields, then the count line.
     void showRecordAndCount();
     void clearFieldsAndCount();
+    // No row left to show: every field empty (also those ClearFields
+    // leaves), then the count line.
+    void showNoRow();
     void moveStep();
     void frontTab(int index);
     void saveSucceeded();
@@ -153,6 +159,7 @@ private:
     MaintenanceSettings settings_;
     FieldTable fields_;
     bool adding_ = false; // this editing began with Add
+    QVariantList editedFrom_; // what the fields held when Edit began
     bool reportingRefreshFailure_ = false;
     QPushButton *CmdAdd = nullptr;
     QPushButton *CmdEdit;

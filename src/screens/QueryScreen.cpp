@@ -22,12 +22,13 @@
 
 namespace {
 
-constexpr int ButtonWidth = 1215;
-constexpr int ButtonHeight = 375;
+constexpr QSize ButtonSize(1215, 375);
 constexpr int CountNumberWidth = 360;
 constexpr int CriterionBoxWidth = 1440;
 constexpr int InputHeight = 300;
-constexpr int InputWidth = 1335;
+constexpr int DayPickerWidth = 1335;
+
+using Criterion = QueryDesign::Criterion;
 
 QString Quote(const QString &column)
 {
@@ -48,104 +49,244 @@ QLabel *CountLabel(QWidget *parent, const QString &name, const QString &text, in
     return label;
 }
 
-
-QuerySettings SettingsOf(const QueryDesign &design)
+QLabel *NewCaption(QWidget *parent, const QString &text, int leftTwips, int topTwips, int widthTwips)
 {
-    QuerySettings settings;
-    settings.title = design.title;
-    settings.table = design.table;
-    settings.width = design.width;
-    settings.height = design.height;
-    settings.place = design.place;
-    settings.close = {QStringLiteral("CmdClose"), QStringLiteral("关闭(&C)")};
-    settings.gridName = design.gridName;
-    settings.layout = LayoutUnderFrame(design.width, design.height, design.frameBottom);
-    return settings;
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(Twips(leftTwips), Twips(topTwips), Twips(widthTwips), Twips(InputHeight));
+    return label;
 }
 
-// The code picker and the name box it fills, a bar between them. The picker
-// lists the codes of the queried table's rows, one entry per row, bound at
-// load only when the table has rows; its lookup copies the first such row's
-// 员工姓名 into the name box.
-void AddCodeNameRow(QWidget *frame, QueryCriteria &criteria, const QueryDesign &design, int topTwips)
+void PlaceInput(QWidget *input, int leftTwips, int topTwips, int widthTwips)
 {
-    criteria.ChkCode = NewCriterionBox(frame, QStringLiteral("ChkCode"), design.codeCaption, 120, topTwips);
-    criteria.ChkName = NewCriterionBox(frame, QStringLiteral("ChkName"), design.nameCaption, 3120, topTwips);
-    criteria.TxtName = NewTextBox(frame, QStringLiteral("TxtName"));
-    PlaceInput(criteria.TxtName, 4560, topTwips, InputWidth);
+    input->setGeometry(Twips(leftTwips), Twips(topTwips), Twips(widthTwips), Twips(InputHeight));
+}
 
-    CodePickerSettings picker;
-    picker.listTable = design.table;
-    picker.listLock = LockKind::Pessimistic;
-    picker.source = design.codesKeptForTheRun ? CodePickerSettings::Source::KeptForTheRun
-                                              : CodePickerSettings::Source::ReopenedAtBind;
-    picker.bindOnlyIfRows = true;
-    picker.list = design.codeList;
-    picker.lookup = design.codeLookup;
-    picker.lookupTable = design.table;
-    picker.copies = {{1, criteria.TxtName}};
-    picker.typedCode = false;
-    auto *CmbCode = new CodePicker(picker, frame);
-    criteria.code = CmbCode;
-    PlaceInput(CmbCode, 1560, topTwips, InputWidth);
-    NewBar(frame, 3000, topTwips - 60, InputHeight + 120);
-    frame->setTabOrder(criteria.ChkCode, CmbCode);
-    frame->setTabOrder(CmbCode, criteria.ChkName);
-    frame->setTabOrder(criteria.ChkName, criteria.TxtName);
+void NewBar(QWidget *parent, const std::optional<QueryDesign::Bar> &bar)
+{
+    if (!bar)
+        return;
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(Twips(bar->left), Twips(bar->top), Twips(30), Twips(bar->height));
+}
+
+QComboBox *NewList(QWidget *parent, const QString &name, const QStringList &items)
+{
+    auto *list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->addItems(items);
+    return list;
+}
+
+QStringList Months()
+{
+    QStringList months;
+    for (int month = 1; month <= 12; ++month)
+        months << QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+    return months;
+}
+
+// The box, then "从" (where asked) and the From picker, "到" and the To
+// picker, both showing the opening day.
+QList<QWidget *> AddDayRange(QWidget *parent, const Criterion &criterion)
+{
+    const int top = criterion.box->at.y();
+    const QDate opening = criterion.opening.value_or(Today());
+    if (criterion.fromCaption)
+        NewCaption(parent, QStringLiteral("从"), 1320, top, 240);
+    QDateEdit *from = NewDatePicker(parent, QStringLiteral("DTPFromDate"));
+    from->setDate(opening);
+    PlaceInput(from, 1560, top, DayPickerWidth);
+    NewCaption(parent, QStringLiteral("到"), criterion.fromCaption ? 4320 : 3600, top, 240);
+    QDateEdit *to = NewDatePicker(parent, QStringLiteral("DTPToDate"));
+    to->setDate(opening);
+    PlaceInput(to, 4560, top, DayPickerWidth);
+    return {from, to};
+}
+
+// "年度：" and a four-digit year box, the bar, "月份：" and the twelve months,
+// none chosen at opening.
+QList<QWidget *> AddYearMonth(QWidget *parent, const Criterion &criterion)
+{
+    const int top = criterion.box->at.y();
+    NewCaption(parent, QStringLiteral("年度："), 1560, top, 600);
+    QLineEdit *year = NewTextBox(parent, QStringLiteral("TxtYear"), 4);
+    PlaceInput(year, 2160, top, 735);
+    NewBar(parent, criterion.bar);
+    NewCaption(parent, QStringLiteral("月份："), 3120, top, 600);
+    QComboBox *month = NewList(parent, QStringLiteral("CmbMonth"), Months());
+    month->setCurrentIndex(-1);
+    PlaceInput(month, 3720, top, 735);
+    return {year, month};
 }
 
 } // namespace
 
-QueryScreen::QueryScreen(const QueryDesign &design, QWidget *parent) : QueryScreen(SettingsOf(design), parent)
+QueryScreen::QueryScreen(const QString &designFile, QWidget *parent)
+    : TaskWindow(parent), design_(ReadQueryDesign(designFile))
 {
-    criteriaFrame_ = NewCriteriaFrame(this, design.width, design.frameBottom);
-    AddCodeNameRow(criteriaFrame_, criteria_, design, 240);
-    if (design.dates) {
-        AddDateRange(criteriaFrame_, criteria_, *design.dates, 697);
-        if (design.datesResetAfterQuery)
-            criteria_.alsoReset = {criteria_.DTPFromDate, criteria_.DTPToDate};
+    // Criteria that stand in the window itself come before its buttons and
+    // grid, in its font; a frame of criteria comes after them.
+    if (!design_.frame) {
+        setFont(QFont(QStringLiteral("宋体"), 9));
+        buildCriteria(this);
     }
-}
-
-TaskWindow::Frame QueryScreen::frame() const
-{
-    return Frame{settings_.width, settings_.height, true};
-}
-
-QueryScreen::QueryScreen(QuerySettings settings, QWidget *parent) : TaskWindow(parent), settings_(std::move(settings))
-{
-    const QuerySettings::Layout &layout = settings_.layout;
-    CountLabel(this, QStringLiteral("LblCountText"), QStringLiteral("当前查询记录共："), layout.countLeft,
-               layout.countTop);
-    LblCount = CountLabel(this, QStringLiteral("LblCount"), QString(), layout.countNumberLeft, layout.countTop);
-    LblCount->resize(Twips(CountNumberWidth), LblCount->height());
-    LblCount->setAlignment(Qt::AlignCenter);
-    countUnit_ = CountLabel(this, QStringLiteral("LblCountUnit"), QStringLiteral("条"), layout.countUnitLeft,
-                            layout.countTop);
+    const QueryDesign::Layout &layout = design_.layout;
+    if (const std::optional<QueryDesign::CountLine> &count = layout.count) {
+        CountLabel(this, QStringLiteral("LblCountText"), QStringLiteral("当前查询记录共："), count->left, count->top);
+        LblCount = CountLabel(this, QStringLiteral("LblCount"), QString(), count->numberLeft, count->top);
+        LblCount->resize(Twips(CountNumberWidth), LblCount->height());
+        LblCount->setAlignment(Qt::AlignCenter);
+        countUnit_ = CountLabel(this, QStringLiteral("LblCountUnit"), QStringLiteral("条"), count->unitLeft, count->top);
+    }
 
     CmdQuery = newButton({QStringLiteral("CmdQuery"), QStringLiteral("查询(&Q)")}, layout.queryLeft);
     CmdQuery->setDefault(true);
-    closeButton_ = newButton(settings_.close, layout.closeLeft);
+    closeButton_ = newButton(design_.close, layout.closeLeft);
     connect(CmdQuery, &QPushButton::clicked, this, &QueryScreen::CmdQuery_Click);
     connect(closeButton_, &QPushButton::clicked, this, &QueryScreen::CmdClose_Click);
 
     grid_ = new RecordGrid(this);
-    grid_->setObjectName(settings_.gridName);
+    grid_->setObjectName(design_.gridName);
     grid_->keepPictureWhileHidden();
-    grid_->setTableName(settings_.table);
+    // A grid empty until the first query offers the table's headings for
+    // export meanwhile; one filled at load has its rows from the start.
+    if (!design_.queryAtLoad)
+        grid_->setTableName(design_.table);
     grid_->setGeometry(Twips(layout.grid.x()), Twips(layout.grid.y()), Twips(layout.grid.width()),
                        Twips(layout.grid.height()));
-    setWindowTitle(settings_.title);
+    setWindowTitle(design_.title);
     setFont(QFont(QStringLiteral("宋体"), 9));
+
+    if (const std::optional<QRect> &frame = design_.frame) {
+        auto *Frame1 = new QGroupBox(this);
+        Frame1->setObjectName(QStringLiteral("Frame1"));
+        Frame1->setGeometry(Twips(frame->x()), Twips(frame->y()), Twips(frame->width()), Twips(frame->height()));
+        buildCriteria(Frame1);
+    }
 }
 
-QPushButton *QueryScreen::newButton(const QuerySettings::Button &button, int leftTwips)
+// Each criterion's box (or label), then its inputs, in the design's order.
+// A code picker copies into a text box of a later criterion, so it is made once
+// that box exists, and Tab is then put back into the design's order.
+void QueryScreen::buildCriteria(QWidget *parent)
+{
+    built_.resize(design_.criteria.size());
+    QList<int> waiting;
+    for (int index = 0; index < design_.criteria.size(); ++index) {
+        const Criterion &criterion = design_.criteria[index];
+        Built &built = built_[index];
+        if (const std::optional<QueryDesign::Caption> &box = criterion.box) {
+            built.box = new QCheckBox(box->caption, parent);
+            built.box->setObjectName(box->name);
+            built.box->setGeometry(Twips(box->at.x()), Twips(box->at.y()), Twips(CriterionBoxWidth),
+                                   Twips(InputHeight));
+        }
+        switch (criterion.compare) {
+        case Criterion::Compare::Equals:
+            if (criterion.input.copies.isEmpty())
+                buildInput(parent, index);
+            else
+                waiting << index;
+            break;
+        case Criterion::Compare::DayRange:
+            built.inputs = AddDayRange(parent, criterion);
+            break;
+        case Criterion::Compare::YearMonth:
+            built.inputs = AddYearMonth(parent, criterion);
+            break;
+        }
+        if (criterion.resetAfterQuery && criterion.compare != Criterion::Compare::Equals)
+            built.reset = criterion.compare == Criterion::Compare::YearMonth ? built.inputs.mid(0, 1) : built.inputs;
+
+        for (auto next = waiting.begin(); next != waiting.end();) {
+            const bool ready = std::all_of(
+                design_.criteria[*next].input.copies.begin(), design_.criteria[*next].input.copies.end(),
+                [parent](const auto &copy) { return parent->findChild<QWidget *>(copy.second) != nullptr; });
+            if (!ready) {
+                ++next;
+                continue;
+            }
+            buildInput(parent, *next);
+            QWidget *previous = nullptr;
+            for (int inOrder = *next; inOrder <= index; ++inOrder)
+                for (QWidget *control : QList<QWidget *>{built_[inOrder].box} + built_[inOrder].inputs) {
+                    if (previous && control)
+                        parent->setTabOrder(previous, control);
+                    previous = control ? control : previous;
+                }
+            next = waiting.erase(next);
+        }
+    }
+}
+
+void QueryScreen::buildInput(QWidget *parent, int index)
+{
+    const Criterion &criterion = design_.criteria[index];
+    const QueryDesign::Input &design = criterion.input;
+    if (const std::optional<QueryDesign::Caption> &label = criterion.label) {
+        auto *caption = new QLabel(label->caption, parent);
+        caption->setObjectName(label->name);
+        caption->setGeometry(Twips(label->at.x()), Twips(label->at.y()), Twips(label->width), Twips(InputHeight));
+    }
+    QWidget *input = nullptr;
+    switch (design.kind) {
+    case QueryDesign::Input::Kind::Text:
+        input = NewTextBox(parent, design.name, design.limit);
+        break;
+    case QueryDesign::Input::Kind::List:
+        input = NewList(parent, design.name, design.items);
+        break;
+    case QueryDesign::Input::Kind::ComboBox:
+        input = NewComboBox(parent, design.name, design.items);
+        break;
+    case QueryDesign::Input::Kind::CodePicker: {
+        // The picker lists the codes of the queried table's rows, one entry
+        // per row, bound at load only when the table has rows; its lookup
+        // copies from the first such row.
+        CodePickerSettings picker;
+        picker.listTable = design_.table;
+        picker.listLock = LockKind::Pessimistic;
+        picker.source = design.listKept ? CodePickerSettings::Source::KeptForTheRun
+                                        : CodePickerSettings::Source::ReopenedAtBind;
+        picker.bindOnlyIfRows = true;
+        picker.list = design.list;
+        picker.lookup = design.lookup;
+        picker.lookupTable = design_.table;
+        for (const auto &[position, into] : design.copies)
+            picker.copies.append({position, parent->findChild<QWidget *>(into)});
+        picker.typedCode = false;
+        auto *CmbCode = new CodePicker(picker, parent);
+        pickers_ << CmbCode;
+        input = CmbCode;
+        break;
+    }
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(input); combo && !design.current.isEmpty())
+        combo->setCurrentIndex(combo->findText(design.current));
+    input->setObjectName(design.name);
+    PlaceInput(input, design.at.x(), design.at.y(), design.width);
+    if (criterion.label)
+        parent->findChild<QLabel *>(criterion.label->name)->setBuddy(input);
+    NewBar(parent, criterion.bar);
+    built_[index].inputs = {input};
+    if (criterion.resetAfterQuery)
+        built_[index].reset = {input};
+}
+
+TaskWindow::Frame QueryScreen::frame() const
+{
+    return Frame{design_.size.width(), design_.size.height(), true};
+}
+
+QPushButton *QueryScreen::newButton(const QueryDesign::Button &button, int leftTwips)
 {
     auto *pushButton = new QPushButton(button.caption, this);
     pushButton->setObjectName(button.name);
     pushButton->setAutoDefault(false);
-    pushButton->setGeometry(Twips(leftTwips), Twips(settings_.layout.buttonsTop), Twips(ButtonWidth),
-                            Twips(ButtonHeight));
+    pushButton->setGeometry(Twips(leftTwips), Twips(design_.layout.buttonsTop), Twips(ButtonSize.width()),
+                            Twips(ButtonSize.height()));
     return pushButton;
 }
 
@@ -156,8 +297,7 @@ void QueryScreen::addGridCommand(const GridCommand &command)
 
 void QueryScreen::putButtonsLastInTabOrder()
 {
-    // The screen's own controls exist before the window's criteria; Tab goes
-    // through the criteria first, then the two buttons and the grid.
+    // Tab goes through the criteria first, then the two buttons and the grid.
     QWidget *previous = this;
     for (QWidget *next = nextInFocusChain(); next != this && isAncestorOf(next); next = next->nextInFocusChain())
         if (next->focusPolicy() != Qt::NoFocus && next != CmdQuery && next != closeButton_ && !grid_->isAncestorOf(next)
@@ -173,9 +313,10 @@ void QueryScreen::putButtonsLastInTabOrder()
 bool QueryScreen::load()
 {
     putButtonsLastInTabOrder();
-    const QPoint at = settings_.place(mainWidth(), mainHeight());
-    place(at.x(), at.y());
-    if (auto *picker = qobject_cast<CodePicker *>(criteria_.code)) {
+    if (design_.queryAtLoad)
+        runQuery();
+    place(design_.left.of(mainWidth(), design_.size.width()), design_.top.of(mainHeight(), design_.size.height()));
+    for (CodePicker *picker : std::as_const(pickers_)) {
         try {
             picker->BindCodeList();
         } catch (const DbError &error) {
@@ -186,70 +327,61 @@ bool QueryScreen::load()
     return true;
 }
 
-bool QueryScreen::anyTicked() const
+bool QueryScreen::takesPart(const Built &built) const
 {
-    for (const QCheckBox *box : {criteria_.ChkCode, criteria_.ChkName, criteria_.ChkDate})
-        if (box && box->isChecked())
-            return true;
-    return std::any_of(criteria_.equals.begin(), criteria_.equals.end(),
-                       [](const QueryCriteria::Equals &equals) { return equals.box->isChecked(); });
+    return !built.box || built.box->isChecked();
 }
 
-RecordSource QueryScreen::resultSource() const
+QString QueryScreen::condition(QVariantList &values) const
 {
-    if (!anyTicked())
-        return RecordSource::Table(settings_.table);
     QStringList conditions;
-    QVariantList values;
-    for (const QueryCriteria::Equals &equals : criteria_.equals) {
-        if (equals.box->isChecked()) {
-            conditions << Quote(equals.column) + QStringLiteral(" = ?");
-            values << Trimmed(equals.input);
-        }
-    }
-    if (criteria_.ChkCode && criteria_.ChkCode->isChecked()) {
-        conditions << Quote(QStringLiteral("员工编号")) + QStringLiteral(" = ?");
-        values << Trimmed(criteria_.code);
-    }
-    if (criteria_.ChkName && criteria_.ChkName->isChecked()) {
-        conditions << Quote(QStringLiteral("员工姓名")) + QStringLiteral(" = ?");
-        values << Trimmed(criteria_.TxtName);
-    }
-    if (criteria_.ChkDate && criteria_.ChkDate->isChecked()) {
-        if (criteria_.TxtYear) {
-            conditions << Quote(QStringLiteral("年度")) + QStringLiteral(" = ?")
-                       << Quote(QStringLiteral("月份")) + QStringLiteral(" = ?");
-            values << Trimmed(criteria_.TxtYear) << Trimmed(criteria_.CmbMonth);
-        } else {
+    for (int index = 0; index < built_.size(); ++index) {
+        const Built &built = built_[index];
+        if (!takesPart(built))
+            continue;
+        const Criterion &criterion = design_.criteria[index];
+        if (criterion.compare == Criterion::Compare::DayRange) {
             // Half-open on the day after the last, so a stored date-time on
             // the last day counts too; an index on the column serves both ends.
-            const QDate from = criteria_.DTPFromDate->date();
-            const QDate to = criteria_.DTPToDate->date();
-            const QDate first = std::min(from, to);
-            const QDate last = std::max(from, to);
-            conditions << Quote(criteria_.dateColumn) + QStringLiteral(" >= ?")
-                       << Quote(criteria_.dateColumn) + QStringLiteral(" < ?");
-            values << first.toString(Qt::ISODate) << last.addDays(1).toString(Qt::ISODate);
+            const QDate from = static_cast<const QDateEdit *>(built.inputs[0])->date();
+            const QDate to = static_cast<const QDateEdit *>(built.inputs[1])->date();
+            conditions << Quote(criterion.columns[0]) + QStringLiteral(" >= ?")
+                       << Quote(criterion.columns[0]) + QStringLiteral(" < ?");
+            values << std::min(from, to).toString(Qt::ISODate) << std::max(from, to).addDays(1).toString(Qt::ISODate);
+            continue;
+        }
+        for (int column = 0; column < criterion.columns.size(); ++column) {
+            conditions << Quote(criterion.columns[column]) + QStringLiteral(" = ?");
+            values << Trimmed(built.inputs[column]);
         }
     }
-    return RecordSource::Query(settings_.table, {}, conditions.join(QStringLiteral(" AND ")), values);
+    return conditions.join(QStringLiteral(" AND "));
 }
 
-void QueryScreen::CmdQuery_Click()
+void QueryScreen::runQuery()
 {
-    const bool filtered = anyTicked();
+    const bool filtered = std::any_of(built_.begin(), built_.end(), [this](const Built &built) { return takesPart(built); });
     try {
-        const RecordSource source = resultSource();
-        grid_->setSource(GridSource::Query(ModMain::DBConn(), source.table, source.where, source.parameters, {},
-                                           settings_.newestFirst ? GridSource::Order::NewestFirst
-                                                                 : GridSource::Order::Engine));
+        QVariantList values;
+        const QString where = condition(values);
+        grid_->setSource(GridSource::Query(ModMain::DBConn(), design_.table, where, values, {},
+                                           design_.newestFirst ? GridSource::Order::NewestFirst
+                                                               : GridSource::Order::Engine));
     } catch (const DbError &error) {
         ReportFailure(error);
         return;
     }
-    showCount(grid_->model()->rowCount());
-    if (filtered || !settings_.wholeTableKeepsInputs)
-        resetInputs();
+    if (LblCount)
+        showCount(grid_->model()->rowCount());
+    if (filtered || !design_.untickedKeepsInputs)
+        for (const Built &built : std::as_const(built_))
+            for (QWidget *input : built.reset)
+                ClearValue(input);
+}
+
+void QueryScreen::CmdQuery_Click()
+{
+    runQuery();
 }
 
 // The designed box holds three digits; a larger count widens it and moves
@@ -260,87 +392,11 @@ void QueryScreen::showCount(int count)
     const int needed = LblCount->fontMetrics().horizontalAdvance(LblCount->text()) + Twips(60);
     const int width = std::max(ShownLeft(this, Twips(CountNumberWidth)), needed);
     LblCount->resize(width, LblCount->height());
-    countUnit_->move(std::max(ShownLeft(this, Twips(settings_.layout.countUnitLeft)), LblCount->x() + width),
+    countUnit_->move(std::max(ShownLeft(this, Twips(design_.layout.count->unitLeft)), LblCount->x() + width),
                      countUnit_->y());
-}
-
-void QueryScreen::resetInputs()
-{
-    ClearValue(criteria_.code);
-    if (criteria_.TxtName)
-        ClearValue(criteria_.TxtName);
-    for (QWidget *input : criteria_.alsoReset)
-        ClearValue(input);
 }
 
 void QueryScreen::CmdClose_Click()
 {
     unload();
-}
-
-QCheckBox *NewCriterionBox(QWidget *parent, const QString &name, const QString &caption, int leftTwips,
-                           int topTwips)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    box->setGeometry(Twips(leftTwips), Twips(topTwips), Twips(CriterionBoxWidth), Twips(InputHeight));
-    return box;
-}
-
-QLabel *NewCaption(QWidget *parent, const QString &text, int leftTwips, int topTwips, int widthTwips)
-{
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(Twips(leftTwips), Twips(topTwips), Twips(widthTwips), Twips(InputHeight));
-    return label;
-}
-
-void PlaceInput(QWidget *input, int leftTwips, int topTwips, int widthTwips)
-{
-    input->setGeometry(Twips(leftTwips), Twips(topTwips), Twips(widthTwips), Twips(InputHeight));
-}
-
-void NewBar(QWidget *parent, int leftTwips, int topTwips, int heightTwips)
-{
-    auto *bar = new QFrame(parent);
-    bar->setFrameShape(QFrame::VLine);
-    bar->setFrameShadow(QFrame::Sunken);
-    bar->setGeometry(Twips(leftTwips), Twips(topTwips), Twips(30), Twips(heightTwips));
-}
-
-void AddDateRange(QWidget *frame, QueryCriteria &criteria, const DateRangeRow &row, int topTwips)
-{
-    criteria.ChkDate = NewCriterionBox(frame, row.boxName, row.caption, 120, topTwips);
-    criteria.dateColumn = row.column;
-    if (row.fromCaption)
-        NewCaption(frame, QStringLiteral("从"), 1320, topTwips, 240);
-    criteria.DTPFromDate = NewDatePicker(frame, QStringLiteral("DTPFromDate"));
-    criteria.DTPFromDate->setDate(row.opening);
-    PlaceInput(criteria.DTPFromDate, 1560, topTwips, InputWidth);
-    NewCaption(frame, QStringLiteral("到"), row.fromCaption ? 4320 : 3600, topTwips, 240);
-    criteria.DTPToDate = NewDatePicker(frame, QStringLiteral("DTPToDate"));
-    criteria.DTPToDate->setDate(row.opening);
-    PlaceInput(criteria.DTPToDate, 4560, topTwips, InputWidth);
-}
-
-QGroupBox *NewCriteriaFrame(QWidget *window, int widthTwips, int frameBottom)
-{
-    auto *frame = new QGroupBox(window);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(Twips(120), Twips(120), Twips(widthTwips - 240), Twips(frameBottom - 120));
-    return frame;
-}
-
-QuerySettings::Layout LayoutUnderFrame(int widthTwips, int heightTwips, int frameBottom)
-{
-    QuerySettings::Layout layout;
-    layout.buttonsTop = frameBottom + 120;
-    layout.countTop = layout.buttonsTop + 120;
-    layout.countLeft = 120;
-    layout.countNumberLeft = 1800;
-    layout.countUnitLeft = 2160;
-    layout.queryLeft = widthTwips - 2655;
-    layout.closeLeft = widthTwips - 1335;
-    const int gridTop = layout.buttonsTop + ButtonHeight + 120;
-    layout.grid = QRect(120, gridTop, widthTwips - 240, heightTwips - gridTop - 120);
-    return layout;
 }

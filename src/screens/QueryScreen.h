@@ -1,123 +1,21 @@
 #pragma once
 
-#include "platform/Recordset.h"
 #include "screens/GridCommand.h"
+#include "screens/QueryDesign.h"
 #include "shell/TaskWindow.h"
 
-#include <QDate>
 #include <QList>
-#include <QPoint>
-#include <QRect>
 #include <QString>
-#include <functional>
-#include <optional>
 
 class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class CodePicker;
 class RecordGrid;
 
-// What one query window does its own way: its table, its place, its close
-// button, where the count line, the buttons and the grid stand.
-struct QuerySettings {
-    struct Button {
-        QString name;
-        QString caption;
-    };
-    // In twips inside the window.
-    struct Layout {
-        int countTop = 0;
-        int countLeft = 120;     // "当前查询记录共："
-        int countNumberLeft = 0; // LblCount
-        int countUnitLeft = 0;   // "条"
-        int buttonsTop = 0;
-        int queryLeft = 0;
-        int closeLeft = 0;
-        QRect grid;
-    };
-
-    QString title; // shown in 宋体 9 pt
-    QString table;
-    int width = 0; // of the window, in twips
-    int height = 0;
-    // The window's left and top from the main window's width and height.
-    std::function<QPoint(int mainWidth, int mainHeight)> place;
-    Button close;
-    QString gridName;
-    Layout layout;
-    // An unticked query keeps what was typed into the code and name boxes.
-    bool wholeTableKeepsInputs = false;
-    // The result lists the last added row first.
-    bool newestFirst = false;
-};
-
-// The criteria controls of a window, in the fixed order code, name, date.
-// Each criterion takes part only while its box is ticked. The date criterion
-// is a range of days (both included) on `dateColumn`, or, where `TxtYear` is
-// given, 年度 and 月份 equal to the year box and the month list together.
-struct QueryCriteria {
-    // Criteria of the window's own before the code: the column equals the
-    // input's trimmed text. Their inputs keep their text after a query.
-    struct Equals {
-        QCheckBox *box = nullptr;
-        QWidget *input = nullptr;
-        QString column;
-    };
-    QList<Equals> equals;
-    QCheckBox *ChkCode = nullptr;
-    QWidget *code = nullptr; // a text box, or the code picker, whose list the screen binds at load
-    QCheckBox *ChkName = nullptr;
-    QLineEdit *TxtName = nullptr;
-    QCheckBox *ChkDate = nullptr;
-    QString dateColumn;
-    QDateEdit *DTPFromDate = nullptr;
-    QDateEdit *DTPToDate = nullptr;
-    QLineEdit *TxtYear = nullptr;
-    QComboBox *CmbMonth = nullptr;
-    // Reset after every query besides the code and the name: a text box
-    // empties, a date picker shows today.
-    QList<QWidget *> alsoReset;
-};
-
-// Row of a date range in a criteria frame: the box, then "从" (where asked)
-// and the From picker, "到" and the To picker, both showing the opening
-// day; the range is over `column`.
-struct DateRangeRow {
-    QString boxName;
-    QString caption;
-    bool fromCaption = true;
-    QDate opening;
-    QString column;
-};
-
-// A query window told as data: its table, size and place, its grid, the
-// code picker row with the name box, and where it has one, a range of days.
-// Its close button is CmdClose "关闭(&C)"; the criteria stand in Frame1 and
-// the count line, the buttons and the grid under it.
-struct QueryDesign {
-    QString title;
-    QString table;
-    int width = 0; // of the window, in twips
-    int height = 0;
-    int frameBottom = 0;
-    std::function<QPoint(int mainWidth, int mainHeight)> place;
-    QString gridName;
-    QString codeCaption;
-    QString nameCaption;
-    bool codesKeptForTheRun = false; // otherwise read afresh at every load
-    Recordset *codeList = nullptr;   // the window's process-wide variables
-    Recordset *codeLookup = nullptr;
-    std::optional<DateRangeRow> dates;
-    bool datesResetAfterQuery = false; // both pickers show today after a query
-};
-
-// A window that lists the rows of one table meeting the ticked criteria,
-// every column headed by its name, with their count. It only reads.
+// A window that lists the rows of one table meeting its criteria, every
+// column headed by its name, with their count: the window's design file
+// (QueryDesign) says which. It only reads.
 //
 // A query builds one fixed condition with a placeholder per value; what the
 // operator typed travels as bound parameters only. Texts are trimmed and
@@ -132,53 +30,41 @@ public:
     bool load() override;
 
 protected:
-    explicit QueryScreen(const QueryDesign &design, QWidget *parent = nullptr);
-    explicit QueryScreen(QuerySettings settings, QWidget *parent = nullptr);
+    // The window of the design file, e.g. ":/query/FrmQueryPay.json".
+    // Throws QueryDesignError when the file is not a design the program can build.
+    explicit QueryScreen(const QString &designFile, QWidget *parent = nullptr);
 
-    // The window's criteria controls; a window that builds its own sets
-    // them once they exist.
-    QueryCriteria &criteria() { return criteria_; }
-    // The frame Frame1 of a window built from a design.
-    QGroupBox *criteriaFrame() const { return criteriaFrame_; }
     // A command of the window's own in the result grid's context menu.
     void addGridCommand(const GridCommand &command);
 
 private:
-    QPushButton *newButton(const QuerySettings::Button &button, int leftTwips);
+    // The controls of one criterion, as built.
+    struct Built {
+        QCheckBox *box = nullptr; // none: the criterion always takes part
+        QList<QWidget *> inputs;  // in the order of the criterion's columns
+        QList<QWidget *> reset;   // what a query resets
+    };
+
+    void buildCriteria(QWidget *parent);
+    void buildInput(QWidget *parent, int index);
+    QPushButton *newButton(const QueryDesign::Button &button, int leftTwips);
     void putButtonsLastInTabOrder();
-    // The source of a query with the criteria as they stand: the whole
-    // table when no box is ticked.
-    RecordSource resultSource() const;
+    bool takesPart(const Built &built) const;
+    // The condition of a query with the criteria as they stand and its
+    // values; an empty condition when no criterion takes part.
+    QString condition(QVariantList &values) const;
+    void runQuery();
     void showCount(int count);
-    void resetInputs();
-    bool anyTicked() const;
 
     void CmdQuery_Click();
     void CmdClose_Click();
 
-    QuerySettings settings_;
-    QueryCriteria criteria_;
+    QueryDesign design_;
+    QList<Built> built_;
+    QList<CodePicker *> pickers_;
     QPushButton *CmdQuery;
     QPushButton *closeButton_;
-    QLabel *LblCount;
-    QLabel *countUnit_; // "条", right after the count however wide it grows
+    QLabel *LblCount = nullptr;
+    QLabel *countUnit_ = nullptr; // "条", right after the count however wide it grows
     RecordGrid *grid_;
-    QGroupBox *criteriaFrame_ = nullptr;
 };
-
-// The pieces every query window lays out, in twips inside their parent.
-QCheckBox *NewCriterionBox(QWidget *parent, const QString &name, const QString &caption, int leftTwips,
-                           int topTwips);
-QLabel *NewCaption(QWidget *parent, const QString &text, int leftTwips, int topTwips, int widthTwips);
-void PlaceInput(QWidget *input, int leftTwips, int topTwips, int widthTwips);
-// A vertical bar between the left and the right half of the criteria.
-void NewBar(QWidget *parent, int leftTwips, int topTwips, int heightTwips);
-
-void AddDateRange(QWidget *frame, QueryCriteria &criteria, const DateRangeRow &row, int topTwips);
-
-// The frame Frame1 the criteria stand in, 120 twips in from the window's
-// edges, in a window of that width, ending at `frameBottom`.
-QGroupBox *NewCriteriaFrame(QWidget *window, int widthTwips, int frameBottom);
-// The count line and the buttons under a criteria frame that ends at
-// `frameBottom`, the grid filling the rest of a window of that size.
-QuerySettings::Layout LayoutUnderFrame(int widthTwips, int heightTwips, int frameBottom);

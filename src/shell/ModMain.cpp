@@ -132,6 +132,16 @@ RecordsetVariables &Rs()
     return variables;
 }
 
+Recordset *RecordsetNamed(const QString &name)
+{
+#define KELVANE_NAMED_RECORDSET(variable)                                                                         \
+    if (name == QLatin1String(#variable))                                                                         \
+        return &Rs().variable;
+    KELVANE_RECORDSET_VARIABLES(KELVANE_NAMED_RECORDSET)
+#undef KELVANE_NAMED_RECORDSET
+    return nullptr;
+}
+
 void UseTaskCommands(TaskCommandTable taskCommands)
 {
     TaskCommandsInUse() = std::move(taskCommands);

@@ -92,6 +92,9 @@ struct RecordsetVariables {
     void closeAll();
 };
 RecordsetVariables &Rs();
+// The variable of that name in the list above (as a window's design file
+// names it), or null when the list has none of that name.
+Recordset *RecordsetNamed(const QString &name);
 
 // The commands the main window wires to task windows, given once at start-up
 // by the program above the areas.

@@ -1,14 +1,17 @@
 #include "BookWriteLock.h"
 #include "ChangeLogRows.h"
 #include "DbErrors.h"
+#include "StagedFailures.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
 #include "platform/Connection.h"
+#include "platform/Engine.h"
 #include "platform/Recordset.h"
 #include "shell/ModMain.h"
 
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -27,7 +30,70 @@ Connection &Desk(const QString &user)
     return ModMain::DBConn();
 }
 
+enum class Write { Addition, Change, Deletion };
+
+void WriteRows()
+{
+    QTest::addColumn<Write>("write");
+    QTest::newRow("an addition") << Write::Addition;
+    QTest::newRow("a change") << Write::Change;
+    QTest::newRow("a deletion") << Write::Deletion;
+}
+
+// Stores the write on E1's pay row (the current one): an addition of E2's,
+// a raise of E1's base pay, or its deletion.
+void Store(Recordset &rs, Write write)
+{
+    switch (write) {
+    case Write::Addition:
+        rs.addNew();
+        rs.setField(0, QStringLiteral("E2"));
+        rs.setField(1, QStringLiteral("李四"));
+        rs.update();
+        return;
+    case Write::Change:
+        if (rs.editMode() == Recordset::EditMode::None)
+            rs.setField(3, QStringLiteral("3500"));
+        rs.update();
+        return;
+    case Write::Deletion:
+        rs.deleteCurrent();
+        return;
+    }
+}
+
+QStringList LogOf(Write write)
+{
+    switch (write) {
+    case Write::Addition:
+        return {QStringLiteral("U|员工工资|E2|李四|添加|员工编号||E2"), QStringLiteral("U|员工工资|E2|李四|添加|员工姓名||李四")};
+    case Write::Change:
+        return {QStringLiteral("U|员工工资|E1|张三 2005-01-31|修改|底薪|3000|3500")};
+    case Write::Deletion:
+        break;
+    }
+    const QString row = QStringLiteral("U|员工工资|E1|张三 2005-01-31|删除|");
+    return {row + "员工编号|E1|", row + "员工姓名|张三|", row + "底薪|3000|", row + "实发工资|3000|",
+            row + "计发时间|2005-01-31|"};
+}
+
+int PayRowsAfter(Write write)
+{
+    return write == Write::Addition ? 2 : write == Write::Change ? 1 : 0;
+}
+
+// A refusal at the commit, after every statement of the write went through.
+void RefuseCommitsOfLogRows(TestDatabase &db)
+{
+    db.execute(QStringLiteral("CREATE FUNCTION refused_at_commit() RETURNS trigger LANGUAGE plpgsql AS "
+                              "$body$ BEGIN RAISE EXCEPTION 'refused at commit'; END $body$"));
+    db.execute(QStringLiteral("CREATE CONSTRAINT TRIGGER refused AFTER INSERT ON 修改记录 DEFERRABLE INITIALLY DEFERRED "
+                              "FOR EACH ROW EXECUTE FUNCTION refused_at_commit()"));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Write)
 
 // Every write a recordset stores in a table of the book leaves one log row
 // per column whose value it changed, in the write's own transaction.
@@ -84,6 +150,31 @@ private slots:
         rs.setField(column, value);
         rs.update();
         QCOMPARE(LoggedChanges(db), logged);
+    }
+
+    void numbersLoggedToFifteenDigits_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("a whole number") << 3500.0 << "3500";
+        QTest::newRow("a fraction") << 3500.25 << "3500.25";
+        QTest::newRow("a sum's binary rest dropped") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("fifteen whole digits") << 999999999999999.0 << "999999999999999";
+        QTest::newRow("sixteen whole digits") << 1e15 << "1e+15";
+        QTest::newRow("a half past the fifteenth digit") << -292412377032120.5 << "-292412377032121";
+    }
+    void numbersLoggedToFifteenDigits()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, logged);
+        TestDatabase db;
+        AddPayRow(db);
+        Recordset rs;
+        rs.openTable(Pay, Desk(QStringLiteral("U")), LockKind::Optimistic);
+        rs.setField(3, value);
+        rs.update();
+        QCOMPARE(LoggedChanges(db), QStringList{QStringLiteral("U|员工工资|E1|张三 2005-01-31|修改|底薪|3000|") + logged});
     }
 
     void deletionLogsEveryValueItHeld()
@@ -143,6 +234,87 @@ private slots:
         QCOMPARE(LoggedChanges(db), QStringList{});
         if (refusal != u"row changed")
             QCOMPARE(db.rows(QStringLiteral("SELECT * FROM 员工工资")), before);
+    }
+
+    // The log's insert is the write's last statement (on a server sent
+    // with the COMMIT): its failure stores neither the write nor a log row,
+    // is told as the engine tells it, and the same save stores once mended.
+    void failedLogInsertStoresNothing_data() { WriteRows(); }
+    void failedLogInsertStoresNothing()
+    {
+        QFETCH(Write, write);
+        TestDatabase db;
+        AddPayRow(db);
+        const QList<QVariantList> before = db.rows(QStringLiteral("SELECT * FROM 员工工资"));
+        BreakStores(db, QStringLiteral("修改记录"), {QStringLiteral("INSERT")});
+        Recordset rs;
+        rs.openTable(Pay, Desk(QStringLiteral("U")), LockKind::Optimistic);
+        try {
+            Store(rs, write);
+            QFAIL("stored while its log rows could not be");
+        } catch (const DbError &error) {
+            QCOMPARE(error.number(), BrokenStoreError().number());
+            QCOMPARE(error.text(), BrokenStoreError().text());
+            QVERIFY(!error.connectionLost());
+        }
+        QCOMPARE(db.rows(QStringLiteral("SELECT * FROM 员工工资")), before);
+        QCOMPARE(LoggedChanges(db), QStringList{});
+
+        RepairStores(db, QStringLiteral("修改记录"), {QStringLiteral("INSERT")});
+        Store(rs, write);
+        QCOMPARE(LoggedChanges(db), LogOf(write));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 员工工资")).toInt(), PayRowsAfter(write));
+    }
+
+    // A commit refused after the write and its log rows went through stores
+    // neither and is told as refused (not as an unanswered commit).
+    void refusedCommitStoresNothing_data() { WriteRows(); }
+    void refusedCommitStoresNothing()
+    {
+        QFETCH(Write, write);
+        if (!TestDatabase::onServer())
+            QSKIP("a commit refused by the server's deferred check");
+        TestDatabase db;
+        AddPayRow(db);
+        const QList<QVariantList> before = db.rows(QStringLiteral("SELECT * FROM 员工工资"));
+        RefuseCommitsOfLogRows(db);
+        Recordset rs;
+        rs.openTable(Pay, Desk(QStringLiteral("U")), LockKind::Optimistic);
+        try {
+            Store(rs, write);
+            QFAIL("a refused commit told as stored");
+        } catch (const DbError &error) {
+            QCOMPARE(error.text(), QStringLiteral("refused at commit"));
+            QVERIFY(!error.connectionLost());
+        }
+        QCOMPARE(db.rows(QStringLiteral("SELECT * FROM 员工工资")), before);
+        QCOMPARE(LoggedChanges(db), QStringList{});
+
+        db.execute(QStringLiteral("DROP TRIGGER refused ON 修改记录"));
+        Store(rs, write);
+        QCOMPARE(LoggedChanges(db), LogOf(write));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 员工工资")).toInt(), PayRowsAfter(write));
+    }
+
+    // The statement trace shows what a save sent, its log insert with it.
+    void traceShowsTheLogInsert()
+    {
+        TestDatabase db;
+        AddPayRow(db);
+        Recordset rs;
+        rs.openTable(Pay, Desk(QStringLiteral("U")), LockKind::Optimistic);
+        QStringList traced;
+        ModMain::DBConn().engine().setTrace([&traced](const QString &sql) { traced << sql; });
+        rs.setField(3, QStringLiteral("3500"));
+        rs.update();
+        ModMain::DBConn().engine().setTrace({});
+        const auto sent = [&traced](const QString &start) {
+            return std::find_if(traced.begin(), traced.end(), [&start](const QString &sql) { return sql.startsWith(start); })
+                   - traced.begin();
+        };
+        const qsizetype update = sent(QStringLiteral("UPDATE \"员工工资\""));
+        const qsizetype log = sent(QStringLiteral("INSERT INTO \"修改记录\""));
+        QVERIFY2(update < log && log < traced.size(), qPrintable(traced.join(u'\n')));
     }
 
     void logCannotBeChangedOrDeleted()

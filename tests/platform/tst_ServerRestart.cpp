@@ -1,3 +1,4 @@
+#include "ChangeLogRows.h"
 #include "OwnServer.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
@@ -187,6 +188,9 @@ private slots:
         QVERIFY2(failure.startsWith(Gone), qPrintable(failure));
         const QList<QVariantList> committed = PayRows(db);
         QCOMPARE(Codes(committed), CodesAfter(write));
+        // The write's log rows went with its commit.
+        const QStringList logged = LoggedChanges(db);
+        QVERIFY(!logged.isEmpty());
 
         if (!nameAfter.isEmpty())
             rs.setField(Name, nameAfter);
@@ -194,7 +198,12 @@ private slots:
         const QList<QVariantList> after = PayRows(db);
         if (nameAfter.isEmpty()) {
             QCOMPARE(after, committed); // nothing written again
+            QCOMPARE(LoggedChanges(db), logged);
         } else {
+            const QString nameBefore = write == Write::Addition ? QStringLiteral("姓名E9") : QStringLiteral("姓名E1");
+            QCOMPARE(LoggedChanges(db).mid(0, logged.size()), logged);
+            QCOMPARE(LoggedChanges(db).size(), logged.size() + 1);
+            QVERIFY(LoggedChanges(db).last().endsWith(QStringLiteral("|修改|员工姓名|%1|%2").arg(nameBefore, nameAfter)));
             const int changed = write == Write::Addition ? 2 : 0;
             QCOMPARE(Codes(after), CodesAfter(write));
             QCOMPARE(after[changed][RowName].toString(), nameAfter);

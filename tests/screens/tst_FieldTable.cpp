@@ -42,6 +42,31 @@ private slots:
         QCOMPARE(!box->isReadOnly(), unlocked);
         QCOMPARE(clearsSetOff, 1);
     }
+
+    // A window left without any row shows nothing of one, whatever part a
+    // field plays.
+    void clearAllEmptiesEveryField_data()
+    {
+        QTest::addColumn<TableField::Kind>("kind");
+        QTest::newRow("entered") << TableField::Kind::Entered;
+        QTest::newRow("filled") << TableField::Kind::Filled;
+        QTest::newRow("kept filled, which a clear leaves") << TableField::Kind::KeptFilled;
+        QTest::newRow("unstored") << TableField::Kind::Unstored;
+    }
+    void clearAllEmptiesEveryField()
+    {
+        QFETCH(TableField::Kind, kind);
+        QWidget window;
+        QLineEdit *box = NewTextBox(&window, QStringLiteral("TxtName"));
+        box->setText(QStringLiteral("张三"));
+        int clearsSetOff = 0;
+        const FieldTable fields({{box, 1, kind}}, [&] { ++clearsSetOff; });
+
+        fields.clearAll();
+
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(clearsSetOff, 1);
+    }
 };
 
 KELVANE_TEST(TestFieldTable)

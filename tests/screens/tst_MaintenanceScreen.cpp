@@ -267,7 +267,7 @@ private slots:
         QTest::newRow("yes on a middle row") << 3 << 1 << true << QStringList{"E1", "E3"} << "E3";
         QTest::newRow("yes on the last row") << 3 << 2 << true << QStringList{"E1", "E2"} << "E1";
         QTest::newRow("no") << 3 << 1 << false << QStringList{"E1", "E2", "E3"} << "E2";
-        QTest::newRow("yes on the only row") << 1 << 0 << true << QStringList{} << "E1";
+        QTest::newRow("yes on the only row") << 1 << 0 << true << QStringList{} << "";
     }
     void deleteRows()
     {

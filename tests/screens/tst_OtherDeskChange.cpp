@@ -1,13 +1,17 @@
+#include "BookWriteLock.h"
 #include "MessageScript.h"
 #include "StoredRows.h"
 #include "TaskWindowDriver.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include "platform/DbError.h"
 #include "platform/SqlIdentifier.h"
+#include "shell/FailureMessage.h"
 #include "screens/OtherDeskChange.h"
 
 #include <QLocale>
+#include <optional>
 
 // A maintenance window whose save or delete finds the row changed or deleted
 // at another desk since the window read it. The other desk is the test's own
@@ -49,12 +53,37 @@ const QList<DeskWindow> &Windows()
 
 const QString Typed = QStringLiteral("77");
 const QString OtherDesk = QStringLiteral("对方值");
+// What the other desk stores in the column the operator changes too (a
+// number, as one of those columns is).
+const QString OtherDeskOwn = QStringLiteral("55");
+const QString AskedTail = QStringLiteral("\r\n\r\n是否用您的输入覆盖对方的修改？\r\n"
+                                         "选“是”保存您的输入，选“否”放弃您的输入并显示对方保存的记录。");
 
-QString Question(const QString &lines)
+QString Line(const char *column, const QString &value)
 {
-    return QStringLiteral("该记录已被其他用户修改，对方保存的是：\r\n") + lines
-        + QStringLiteral("\r\n\r\n是否用您的输入覆盖对方的修改？\r\n"
-                         "选“是”保存您的输入，选“否”放弃您的输入并显示对方保存的记录。");
+    return QString::fromUtf8(column) + QStringLiteral("：") + value;
+}
+
+// Asked when the other desk changed a column the operator changed too;
+// `kept` lists what only the other desk changed.
+QString Question(const char *column, const QString &theirs, const QString &kept = {})
+{
+    QString text = QStringLiteral("该记录已被其他用户修改。\r\n\r\n以下内容您和对方都修改了：\r\n")
+        + QString::fromUtf8(column) + QStringLiteral("：对方为 ") + theirs + QStringLiteral("，您的输入为 ") + Typed;
+    if (!kept.isEmpty())
+        text += QStringLiteral("\r\n\r\n对方的以下修改与您的输入不冲突，保留对方保存的值：\r\n") + kept;
+    return text + AskedTail;
+}
+
+// Told when the other desk changed only what the operator left alone;
+// `workedOut` lists what the window works out again from the entries.
+QString KeptNote(const QString &kept, const QString &workedOut = {})
+{
+    QString text = QStringLiteral("该记录已被其他用户修改。\r\n\r\n对方的以下修改与您的输入不冲突，保留对方保存的值：\r\n")
+        + kept;
+    if (!workedOut.isEmpty())
+        text += QStringLiteral("\r\n\r\n以下内容按您的输入重新得出：\r\n") + workedOut;
+    return text + QStringLiteral("\r\n\r\n您的输入将与之一起保存。");
 }
 
 // A stored value as the operator reads it: numbers without a trailing ".0".
@@ -73,11 +102,16 @@ QString Stored(TestDatabase &db, const DeskWindow &w, const QString &column, con
                           {code}));
 }
 
-void ChangeAtOtherDesk(TestDatabase &db, const DeskWindow &w, const QString &value)
+void ChangeAtOtherDesk(TestDatabase &db, const DeskWindow &w, const char *column, const QString &value)
 {
     db.execute(QStringLiteral("UPDATE %1 SET %2=? WHERE 员工编号='员工编号1'")
-                   .arg(Quote(QString::fromUtf8(w.table)), Quote(QString::fromUtf8(w.otherColumn))),
+                   .arg(Quote(QString::fromUtf8(w.table)), Quote(QString::fromUtf8(column))),
                {value});
+}
+
+void ChangeAtOtherDesk(TestDatabase &db, const DeskWindow &w, const QString &value)
+{
+    ChangeAtOtherDesk(db, w, w.otherColumn, value);
 }
 
 void DeleteAtOtherDesk(TestDatabase &db, const DeskWindow &w)
@@ -131,8 +165,37 @@ void WindowRows()
 class TestOtherDeskChange : public QObject {
     Q_OBJECT
 private slots:
-    // Shown the other desk's value, the operator stores the entries over it
-    // (Yes) or drops them and browses the stored row (No).
+    // The other desk changed only what the operator left alone: the
+    // operator is told what is kept, and the entries are stored with it.
+    void otherDesksChangeKept_data() { WindowRows(); }
+    void otherDesksChangeKept()
+    {
+        QFETCH(int, window);
+        const DeskWindow &w = Windows()[window];
+        TestDatabase db;
+        MessageScript script;
+        QWidget *frm = OpenOnFirstRow(db, w);
+        StartChange(frm, w);
+        ChangeAtOtherDesk(db, w, OtherDesk);
+
+        QStringList shownWhileTold;
+        script.expect(KeptNote(Line(w.otherColumn, OtherDesk)), QStringLiteral("记录已被修改"))
+            .whileShown([&] { shownWhileTold = {Shown(w, w.box), Shown(w, w.otherBox)}; });
+        script.expect(QString::fromUtf8(w.saved), QStringLiteral("保存成功"));
+        Click(frm, QStringLiteral("CmdSave"));
+        VERIFY_MESSAGES(script);
+
+        QCOMPARE(shownWhileTold, (QStringList{Typed, OtherDesk}));
+        QVERIFY(Browsing(w));
+        const QString code = QStringLiteral("员工编号1");
+        QCOMPARE(Stored(db, w, QString::fromUtf8(w.boxColumn), code), Typed);
+        QCOMPARE(Stored(db, w, QString::fromUtf8(w.otherColumn), code), OtherDesk);
+    }
+
+    // The other desk changed the column the operator changed, and another
+    // one: shown both values of the first, the operator stores the entry
+    // over it (Yes) or drops the entries and browses the stored row (No).
+    // The other column keeps the other desk's value either way.
     void saveOverAChangedRow_data()
     {
         QTest::addColumn<int>("window");
@@ -150,54 +213,132 @@ private slots:
         TestDatabase db;
         MessageScript script;
         QWidget *frm = OpenOnFirstRow(db, w);
-        const QString shownBefore = Shown(w, w.otherBox);
-        const QString boxBefore = Shown(w, w.box);
         StartChange(frm, w);
+        ChangeAtOtherDesk(db, w, w.boxColumn, OtherDeskOwn);
         ChangeAtOtherDesk(db, w, OtherDesk);
 
-        script.question(Question(QString::fromUtf8(w.otherColumn) + QStringLiteral("：") + OtherDesk),
-                        QStringLiteral("记录已被修改"), storeOver ? MessageAnswer::Yes : MessageAnswer::No);
+        QStringList shownWhileAsked;
+        script.question(Question(w.boxColumn, OtherDeskOwn, Line(w.otherColumn, OtherDesk)),
+                        QStringLiteral("记录已被修改"), storeOver ? MessageAnswer::Yes : MessageAnswer::No)
+            .whileShown([&] { shownWhileAsked = {Shown(w, w.box), Shown(w, w.otherBox)}; });
         if (storeOver)
             script.expect(QString::fromUtf8(w.saved), QStringLiteral("保存成功"));
         Click(frm, QStringLiteral("CmdSave"));
         VERIFY_MESSAGES(script);
 
+        QCOMPARE(shownWhileAsked, (QStringList{Typed, OtherDesk}));
         const QString code = QStringLiteral("员工编号1");
         QVERIFY(Browsing(w));
-        if (storeOver) {
-            QCOMPARE(Stored(db, w, QString::fromUtf8(w.boxColumn), code), Typed);
-            QCOMPARE(Stored(db, w, QString::fromUtf8(w.otherColumn), code), shownBefore);
-        } else {
-            QCOMPARE(Stored(db, w, QString::fromUtf8(w.boxColumn), code), boxBefore);
-            QCOMPARE(Stored(db, w, QString::fromUtf8(w.otherColumn), code), OtherDesk);
-            QCOMPARE(Shown(w, w.box), boxBefore);
+        QCOMPARE(Stored(db, w, QString::fromUtf8(w.boxColumn), code), storeOver ? Typed : OtherDeskOwn);
+        QCOMPARE(Stored(db, w, QString::fromUtf8(w.otherColumn), code), OtherDesk);
+        if (!storeOver) {
+            QCOMPARE(Shown(w, w.box), OtherDeskOwn);
             QCOMPARE(Shown(w, w.otherBox), OtherDesk);
         }
     }
 
-    // The question waits while the other desk changes the row again: Yes
-    // stores nothing over the newer value before the operator saw it.
-    void changedAgainWhileAsked_data() { WindowRows(); }
+    // The question waits while the other desk changes the row again: the
+    // operator's entry goes over the newer value only once that was shown
+    // too (asked again), and a newer change elsewhere is kept and told.
+    void changedAgainWhileAsked_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<bool>("sameColumn");
+        for (int i = 0; i < Windows().size(); ++i) {
+            QTest::addRow("%s, the same column again", Windows()[i].window) << i << true;
+            QTest::addRow("%s, another column", Windows()[i].window) << i << false;
+        }
+    }
     void changedAgainWhileAsked()
+    {
+        QFETCH(int, window);
+        QFETCH(bool, sameColumn);
+        const DeskWindow &w = Windows()[window];
+        TestDatabase db;
+        MessageScript script;
+        QWidget *frm = OpenOnFirstRow(db, w);
+        const QString otherBefore = Shown(w, w.otherBox);
+        StartChange(frm, w);
+        ChangeAtOtherDesk(db, w, w.boxColumn, OtherDeskOwn);
+        const QString again = QStringLiteral("66");
+        script.question(Question(w.boxColumn, OtherDeskOwn), QStringLiteral("记录已被修改"), MessageAnswer::Yes)
+            .whileShown([&] {
+                if (sameColumn)
+                    ChangeAtOtherDesk(db, w, w.boxColumn, again);
+                else
+                    ChangeAtOtherDesk(db, w, OtherDesk);
+            });
+        if (sameColumn)
+            script.question(Question(w.boxColumn, again), QStringLiteral("记录已被修改"), MessageAnswer::Yes);
+        else
+            script.expect(KeptNote(Line(w.otherColumn, OtherDesk)), QStringLiteral("记录已被修改"));
+        script.expect(QString::fromUtf8(w.saved), QStringLiteral("保存成功"));
+        Click(frm, QStringLiteral("CmdSave"));
+        VERIFY_MESSAGES(script);
+        const QString code = QStringLiteral("员工编号1");
+        QCOMPARE(Stored(db, w, QString::fromUtf8(w.boxColumn), code), Typed);
+        QCOMPARE(Stored(db, w, QString::fromUtf8(w.otherColumn), code), sameColumn ? otherBefore : OtherDesk);
+    }
+
+    // A store of the merged row that fails (the book busy) keeps it in the
+    // fields; at the next refusal the operator's own changes are still only
+    // what they typed, so the other desk's newer value of a column it had
+    // changed before is kept as well.
+    void mergedRowKeptAfterAFailedStore_data() { WindowRows(); }
+    void mergedRowKeptAfterAFailedStore()
     {
         QFETCH(int, window);
         const DeskWindow &w = Windows()[window];
         TestDatabase db;
         MessageScript script;
         QWidget *frm = OpenOnFirstRow(db, w);
-        const QString shownBefore = Shown(w, w.otherBox);
         StartChange(frm, w);
         ChangeAtOtherDesk(db, w, OtherDesk);
+        std::optional<BookWriteLock> otherProgram;
+        script.expect(KeptNote(Line(w.otherColumn, OtherDesk)), QStringLiteral("记录已被修改"))
+            .whileShown([&] { otherProgram.emplace(db.book()); });
+        script.expect(FailureText(DbError(5, QStringLiteral("database is locked"), 5)), QStringLiteral("非法操作"),
+                      MessageIcon::Error);
+        Click(frm, QStringLiteral("CmdSave"));
+        VERIFY_MESSAGES(script);
+        QVERIFY(!Browsing(w));
+        QCOMPARE(Shown(w, w.box), Typed);
+        QCOMPARE(Shown(w, w.otherBox), OtherDesk);
+
+        otherProgram.reset();
         const QString again = QStringLiteral("又改了");
-        const QString column = QString::fromUtf8(w.otherColumn) + QStringLiteral("：");
-        script.question(Question(column + OtherDesk), QStringLiteral("记录已被修改"), MessageAnswer::Yes)
-            .whileShown([&] { ChangeAtOtherDesk(db, w, again); });
-        script.question(Question(column + again), QStringLiteral("记录已被修改"), MessageAnswer::Yes);
+        ChangeAtOtherDesk(db, w, again);
+        script.expect(KeptNote(Line(w.otherColumn, again)), QStringLiteral("记录已被修改"));
         script.expect(QString::fromUtf8(w.saved), QStringLiteral("保存成功"));
         Click(frm, QStringLiteral("CmdSave"));
         VERIFY_MESSAGES(script);
-        QCOMPARE(Stored(db, w, QString::fromUtf8(w.boxColumn), QStringLiteral("员工编号1")), Typed);
-        QCOMPARE(Stored(db, w, QString::fromUtf8(w.otherColumn), QStringLiteral("员工编号1")), shownBefore);
+        const QString code = QStringLiteral("员工编号1");
+        QCOMPARE(Stored(db, w, QString::fromUtf8(w.boxColumn), code), Typed);
+        QCOMPARE(Stored(db, w, QString::fromUtf8(w.otherColumn), code), again);
+    }
+
+    // The pay window's net pay is worked out again from the items as they
+    // are stored with the operator's entry over them, not from the items the
+    // operator saw; the other desk's net pay it replaces is told.
+    void netPayOfTheMergedItems()
+    {
+        const DeskWindow &w = Windows().last();
+        QCOMPARE(QString::fromUtf8(w.window), QStringLiteral("FrmModPay"));
+        TestDatabase db;
+        MessageScript script;
+        QWidget *frm = OpenOnFirstRow(db, w); // every item of the first row is 1
+        StartChange(frm, w);                  // 奖金 77
+        ChangeAtOtherDesk(db, w, "底薪", QStringLiteral("100"));
+        ChangeAtOtherDesk(db, w, "实发工资", QStringLiteral("103")); // as the other desk worked it out
+        script.expect(KeptNote(Line("底薪", QStringLiteral("100")), QStringLiteral("实发工资：对方为 103，现为 179")),
+                      QStringLiteral("记录已被修改"));
+        script.expect(QString::fromUtf8(w.saved), QStringLiteral("保存成功"));
+        Click(frm, QStringLiteral("CmdSave"));
+        VERIFY_MESSAGES(script);
+        const QString code = QStringLiteral("员工编号1");
+        QCOMPARE(Stored(db, w, QStringLiteral("底薪"), code), QStringLiteral("100"));
+        QCOMPARE(Stored(db, w, QStringLiteral("奖金"), code), Typed);
+        QCOMPARE(Stored(db, w, QStringLiteral("实发工资"), code), QStringLiteral("179")); // 100+1+1+1+77+1-1-1
     }
 
     // A row deleted at the other desk is told as deleted; no save brings it
@@ -331,6 +472,61 @@ private slots:
         QCOMPARE(OtherDeskChange::ChangedColumns({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")},
                                                  asRead, stored),
                  listed);
+    }
+
+    // Which of the other desk's changes the operator's entries store over:
+    // per column the row as read and as stored, what the fields give for
+    // the stored row and with the operator's entries back in. The third
+    // column is one the window works out.
+    void changesParted_data()
+    {
+        QTest::addColumn<QVariantList>("stored");
+        QTest::addColumn<QVariantList>("merged");
+        QTest::addColumn<QStringList>("overwritten");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QStringList>("workedOut");
+        QTest::newRow("changed by the other desk only: kept")
+            << QVariantList{"a", "B", 1.0} << QVariantList{"x", "B", 1.0} << QStringList{} << QStringList{"乙"}
+            << QStringList{};
+        QTest::newRow("changed by both: overwritten")
+            << QVariantList{"a", "B", 1.0} << QVariantList{"a", "y", 1.0} << QStringList{"乙"} << QStringList{}
+            << QStringList{};
+        QTest::newRow("changed by both to the same value: kept")
+            << QVariantList{"a", "B", 1.0} << QVariantList{"a", "B", 1.0} << QStringList{} << QStringList{"乙"}
+            << QStringList{};
+        QTest::newRow("a worked-out value the entries change: worked out")
+            << QVariantList{"a", "b", 2.0} << QVariantList{"x", "b", 3.0} << QStringList{} << QStringList{}
+            << QStringList{"丙"};
+        QTest::newRow("a typed number equal to the stored one: kept")
+            << QVariantList{"a", "b", 2.0} << QVariantList{"a", "b", "2"} << QStringList{} << QStringList{"丙"}
+            << QStringList{};
+        QTest::newRow("a column without a field: kept")
+            << QVariantList{"a", "B", 1.0} << QVariantList{"a", QVariant(), 1.0} << QStringList{} << QStringList{"乙"}
+            << QStringList{};
+        QTest::newRow("several, in column order")
+            << QVariantList{"A", "B", 2.0} << QVariantList{"x", "y", 3.0} << QStringList{"甲", "乙"} << QStringList{}
+            << QStringList{"丙"};
+    }
+    void changesParted()
+    {
+        QFETCH(QVariantList, stored);
+        QFETCH(QVariantList, merged);
+        QFETCH(QStringList, overwritten);
+        QFETCH(QStringList, kept);
+        QFETCH(QStringList, workedOut);
+        const QVariantList asRead{"a", "b", 1.0};
+        const OtherDeskChange::Changes changes =
+            OtherDeskChange::Compare({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}, asRead, stored,
+                                     stored, merged, {true, true, false});
+        const auto names = [](const QList<OtherDeskChange::Column> &columns) {
+            QStringList list;
+            for (const OtherDeskChange::Column &column : columns)
+                list << column.name;
+            return list;
+        };
+        QCOMPARE(names(changes.overwritten), overwritten);
+        QCOMPARE(names(changes.kept), kept);
+        QCOMPARE(names(changes.workedOut), workedOut);
     }
 };
 
