@@ -4,7 +4,7 @@
 // and on a server book. Each save is its own transaction with its sync.
 //   bench_changelog [scale]   the large book's pay rows divided by scale (default 10)
 
-#include "BenchRun.h"
+#include "BenchFail.h"
 #include "BookGenerator.h"
 #include "Measure.h"
 #include "ServerBook.h"

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
+#include <string>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -59,10 +60,22 @@ void RawExcel(sqlite3 *db, const QString &path)
     format_set_num_format(dateTime, "yyyy-mm-dd hh:mm:ss");
     RawStatement select(db, "SELECT * FROM 考勤信息");
     const int columns = sqlite3_column_count(select.handle());
-    for (int c = 0; c < columns; ++c)
-        worksheet_write_string(sheet, 0, lxw_col_t(c), sqlite3_column_name(select.handle(), c), nullptr);
+    const auto headed = [&](lxw_worksheet *next) {
+        for (int c = 0; c < columns; ++c)
+            worksheet_write_string(next, 0, lxw_col_t(c), sqlite3_column_name(select.handle(), c), nullptr);
+        return next;
+    };
+    headed(sheet);
+    // Rows beyond a sheet's room go on to a second sheet, as the program's
+    // do: the library refuses them on the first, which would leave the raw
+    // side a smaller file to compress.
     lxw_row_t row = 1;
+    int sheets = 1;
     while (select.step()) {
+        if (row == LXW_ROW_MAX) {
+            sheet = headed(workbook_add_worksheet(book, ("raw " + std::to_string(++sheets)).c_str()));
+            row = 1;
+        }
         for (int c = 0; c < columns; ++c) {
             sqlite3_stmt *s = select.handle();
             if (sqlite3_column_type(s, c) == SQLITE_FLOAT) {
@@ -123,6 +136,7 @@ void RawCsv(sqlite3 *db, const QString &path)
 struct Felt {
     double ms = 0;
     double longestGapMs = 0;
+    double longestEndedAtMs = 0; // when the longest gap ended, from the command's start
 };
 
 Felt MenuExport(QWidget *grid, GridSource &source, GridExport::Format format)
@@ -130,12 +144,16 @@ Felt MenuExport(QWidget *grid, GridSource &source, GridExport::Format format)
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 longest = 0;
+    qint64 longestEnded = 0;
     QTimer heartbeat;
     heartbeat.setTimerType(Qt::PreciseTimer);
     heartbeat.setInterval(1);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
+        if (now - last > longest) {
+            longest = now - last;
+            longestEnded = now;
+        }
         last = now;
     });
     clock.start();
@@ -144,15 +162,15 @@ Felt MenuExport(QWidget *grid, GridSource &source, GridExport::Format format)
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     heartbeat.stop();
     // The message at the end waits for the operator: not part of the gap.
-    return {ms, double(longest) / 1e6};
+    return {ms, double(longest) / 1e6, double(longestEnded) / 1e6};
 }
 
-// The same heartbeat while the window's thread has nothing to do and
-// another thread keeps a core busy, as the export's thread does: what this
-// machine gives at best.
-double FloorGapMs(int ms)
+// The same heartbeat while the window's thread has nothing to do, alone or
+// while another thread keeps a core busy as the export's thread does: what
+// this machine gives at best.
+double FloorGapMs(int ms, bool otherThreadBusy)
 {
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop{!otherThreadBusy};
     std::thread busy([&stop] {
         volatile double x = 1;
         while (!stop)
@@ -247,11 +265,14 @@ int main(int argc, char *argv[])
     for (const bool excel : {true, false}) {
         target = ours + (excel ? QStringLiteral("-menu.xlsx") : QStringLiteral("-menu.csv"));
         std::vector<double> times, gaps;
+        QStringList each;
         for (int i = 0; i < 3; ++i) {
             // The bench's own source: the grid goes on showing its own.
             const Felt felt = MenuExport(grid, *source, excel ? GridExport::Format::Excel : GridExport::Format::Csv);
             times.push_back(felt.ms);
             gaps.push_back(felt.longestGapMs);
+            each << QStringLiteral("%1 ending at %2 of %3")
+                        .arg(DurationText(felt.longestGapMs), DurationText(felt.longestEndedAtMs), DurationText(felt.ms));
         }
         std::sort(times.begin(), times.end());
         std::sort(gaps.begin(), gaps.end());
@@ -262,8 +283,11 @@ int main(int argc, char *argv[])
                       .arg(DurationText(times[1]))
                       .arg(DurationText(gaps[1]))
                       .arg(DurationText(gaps[2])));
-        PrintLine(QStringLiteral("  the same heartbeat, nothing to do, another thread busy, as long: longest gap %1")
-                      .arg(DurationText(FloorGapMs(int(times[1])))));
+        PrintLine(QStringLiteral("  each run's longest gap: %1").arg(each.join(QStringLiteral("; "))));
+        PrintLine(QStringLiteral("  the same heartbeat as long, nothing to do: longest gap %1 alone, %2 with another "
+                                 "thread busy")
+                      .arg(DurationText(FloorGapMs(int(times[1]), false)))
+                      .arg(DurationText(FloorGapMs(int(times[1]), true))));
     }
     return 0;
 }

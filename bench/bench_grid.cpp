@@ -223,11 +223,13 @@ void BareGrid(const BookGenerator &book, RawDatabase &raw, int rows)
         {QStringLiteral("one employee's rows (员工编号 = ?)"), QStringLiteral("员工编号 = ?"),
          {QString::fromStdString(code)}, "员工编号 = ?1", code},
         {QStringLiteral("one month's rows (年度 = ? AND 月份 = ?)"), QStringLiteral("年度 = ? AND 月份 = ?"),
-         {QStringLiteral("2025"), QStringLiteral("3")}, "年度 = '2025' AND 月份 = ?1", "3"},
+         {QStringLiteral("2025"), QStringLiteral("03")}, "年度 = '2025' AND 月份 = ?1", "03"},
     };
     for (const Query &query : queries) {
         grid->setSource(GridSource::Query(ModMain::DBConn(), Attendance, query.where, query.parameters));
         const int found = grid->model()->rowCount();
+        if (found == 0)
+            Fail(query.label + QStringLiteral(": no row found"));
         const auto show = [&] {
             grid->setSource(GridSource::Query(ModMain::DBConn(), Attendance, query.where, query.parameters));
         };
@@ -492,6 +494,55 @@ void ListTab(const BookGenerator &book, RawDatabase &raw, int rows)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The list tab's first fill: FrmCheck opened afresh, its list brought to
+// the front, then the first tick of Tmr (the count off the window's thread)
+// or a click of CmdRefresh (the count on it), each beside the same reads.
+void FirstFill(const BookGenerator &book, int rows)
+{
+    constexpr int Repetitions = 11;
+    std::vector<double> handler, shown, clicked, raw;
+    for (int i = 0; i < Repetitions; ++i) {
+        for (const bool byTick : {true, false}) {
+            ModMain::MainWindow()->command(QStringLiteral("mnuAddCheck"))->trigger();
+            Settle();
+            auto *timer = Find<QTimer>("Tmr");
+            timer->stop();
+            auto *tabs = Find<QTabWidget>("SSTCheck");
+            tabs->setCurrentIndex(tabs->count() - 1);
+            Settle();
+            auto *grid = Find<RecordGrid>("VSDataCheck");
+            QElapsedTimer clock;
+            clock.start();
+            if (byTick) {
+                QMetaObject::invokeMethod(timer, "timeout");
+                handler.push_back(double(clock.nsecsElapsed()) / 1e6);
+                while (grid->counting())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                shown.push_back(double(clock.nsecsElapsed()) / 1e6);
+            } else {
+                Find<QAbstractButton>("CmdRefresh")->click();
+                clicked.push_back(double(clock.nsecsElapsed()) / 1e6);
+            }
+            if (grid->model()->rowCount() != rows)
+                Fail(QStringLiteral("the first fill shows %1 rows, not %2").arg(grid->model()->rowCount()).arg(rows));
+            Find<QAbstractButton>("CmdRetrun")->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            Settle();
+        }
+        raw.push_back(MillisecondsOf([&] { RawFirstChunk(book.databasePath(), "考勤信息"); }));
+    }
+    const auto median = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    PrintLine(QStringLiteral("the list tab's first fill of %1 rows, FrmCheck opened afresh: the first tick's handler "
+                             "%2, until its count is shown %3; CmdRefresh (counted on the window's thread) %4; the "
+                             "same reads raw %5")
+                  .arg(rows)
+                  .arg(DurationText(median(handler)), DurationText(median(shown)), DurationText(median(clicked)),
+                       DurationText(median(raw))));
+}
+
 void Picker(RawDatabase &raw, int employees)
 {
     LockableComboBox *picker = NewBoundPicker(nullptr, QStringLiteral("TxtCode"));
@@ -609,6 +660,7 @@ int main(int argc, char *argv[])
         const int rows = 1200000 / scale;
         BareGrid(book, raw, rows);
         ListTab(book, raw, rows);
+        FirstFill(book, rows);
         Picker(raw, 100000 / scale);
     } catch (const DbError &error) {
         Fail(QStringLiteral("%1 (%2)").arg(error.text()).arg(error.number()));

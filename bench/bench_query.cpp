@@ -260,13 +260,22 @@ void BenchCheck(RawDatabase &raw)
         check.tick("ChkDate", false);
     });
     BenchScrollToEnd(raw, check, all);
+    BenchQuery(raw, check, QStringLiteral("one month (年度 2025, 月份 03)"),
+               {"考勤信息", "年度 = ? AND 月份 = ?", {"2025", "03"}}, [&] {
+                   check.tick("ChkCode", false);
+                   check.tick("ChkName", false);
+                   check.tick("ChkDate", true);
+                   check.find<QLineEdit>("TxtYear")->setText(QStringLiteral("2025"));
+                   auto *months = check.find<QComboBox>("CmbMonth");
+                   months->setCurrentIndex(months->findText(QStringLiteral("03")));
+               });
 
     // A code from the middle of the table, chosen from the list.
     auto *picker = check.find<QComboBox>("CmbCode");
     const int chosen = picker->model()->rowCount() / 2;
     const QString code = picker->model()->index(chosen, 0).data().toString();
     // The name the picker fills, and a year and month of that employee's rows
-    // that CmbMonth offers (the generated book writes "1" to "9" unpadded).
+    // that CmbMonth offers (two digits, as the generated book writes them).
     RawStatement lookup(raw.handle(),
                         "SELECT 员工姓名, 年度, 月份 FROM 考勤信息 WHERE 员工编号 = ? AND length(月份) = 2 LIMIT 1");
     lookup.bindText(1, code.toUtf8().constData());
@@ -293,6 +302,51 @@ void BenchCheck(RawDatabase &raw)
                 {code.toStdString(), name.toStdString(), year.toStdString(), month.toStdString()}},
                codeNameMonth);
     check.close();
+}
+
+// The leave query by 起始时间: one year (a third of the generated rows) and
+// the three years of the book (every row), each after the last result was
+// scrolled to its end, as an operator may leave it.
+void BenchMove(RawDatabase &raw)
+{
+    const Window move{QStringLiteral("FrmQueryMove"), QStringLiteral("mnuQueryMove"), "VSDataMove"};
+    BenchOpening(raw, move, "请假信息");
+    const auto dates = [&](const QDate &from, const QDate &to) {
+        return [&move, from, to] {
+            move.tick("ChkCode", false);
+            move.tick("ChkName", false);
+            move.tick("ChkDate", true);
+            move.find<QDateEdit>("DTPFromDate")->setDate(from);
+            move.find<QDateEdit>("DTPToDate")->setDate(to);
+        };
+    };
+    const RawQuery year{"请假信息", "起始时间 >= ? AND 起始时间 < ?", {"2025-01-01", "2026-01-01"}};
+    dates(QDate(2025, 1, 1), QDate(2025, 12, 31))();
+    move.query();
+    BenchScrollToEnd(raw, move, year);
+    BenchQuery(raw, move, QStringLiteral("起始时间 over the year 2025"), year, dates(QDate(2025, 1, 1), QDate(2025, 12, 31)));
+    BenchQuery(raw, move, QStringLiteral("起始时间 over 2023 to 2025"),
+               {"请假信息", "起始时间 >= ? AND 起始时间 < ?", {"2023-01-01", "2026-01-01"}},
+               dates(QDate(2023, 1, 1), QDate(2025, 12, 31)));
+    move.close();
+}
+
+// The evaluation query by a name alone (员工评价 has no index on it: both
+// sides read the whole table).
+void BenchComment(RawDatabase &raw)
+{
+    const Window comment{QStringLiteral("FrmQueryComment"), QStringLiteral("mnuQueryComment"), "VSDataComment"};
+    BenchOpening(raw, comment, "员工评价");
+    RawStatement middle(raw.handle(), "SELECT 员工姓名 FROM 员工评价 WHERE rowid = (SELECT max(rowid) / 2 FROM 员工评价)");
+    middle.step();
+    const std::string name = reinterpret_cast<const char *>(sqlite3_column_text(middle.handle(), 0));
+    BenchQuery(raw, comment, QStringLiteral("员工姓名 ") + QString::fromStdString(name),
+               {"员工评价", "员工姓名 = ?", {name}}, [&] {
+                   comment.tick("ChkCode", false);
+                   comment.tick("ChkName", true);
+                   comment.find<QLineEdit>("TxtName")->setText(QString::fromStdString(name));
+               });
+    comment.close();
 }
 
 void BenchShifts(RawDatabase &raw)
@@ -356,6 +410,8 @@ int main(int argc, char *argv[])
         raw.execute("ANALYZE");
         BenchPay(raw);
         BenchCheck(raw);
+        BenchMove(raw);
+        BenchComment(raw);
         BenchShifts(raw);
         BenchEmployees(raw);
     } catch (const DbError &error) {

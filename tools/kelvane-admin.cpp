@@ -28,6 +28,7 @@
 #include "platform/ChangeLog.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "platform/PartFile.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
@@ -36,8 +37,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <csignal>
+#include <exception>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -111,25 +114,48 @@ bool ReadPassword(QString &password)
     return true;
 }
 
+// The stored form of the first administrator's password, taken before
+// anything is written, so that a failure of the password library (it could
+// not start, or had no memory for the hash) leaves no book behind.
+std::optional<QString> FirstAdministratorPassword()
+{
+    QString password;
+    if (!ReadPassword(password))
+        return std::nullopt;
+    try {
+        return HashPassWord(password);
+    } catch (const std::exception &failure) {
+        std::cerr << "kelvane-admin: 管理员密码无法加密（" << failure.what() << "），没有建立账套\n";
+        return std::nullopt;
+    }
+}
+
+// The new book is written beside its place and takes the place's name only
+// when whole, so that a killed create leaves no half-made book there.
 int Create(const QString &path)
 {
     if (QFileInfo::exists(path)) {
         std::cerr << "kelvane-admin: " << qPrintable(path) << " exists already; it is left as it is\n";
         return 1;
     }
-    QString password;
-    if (!ReadPassword(password))
+    const std::optional<QString> stored = FirstAdministratorPassword();
+    if (!stored)
         return 1;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QFileInfo target(path);
+    QDir().mkpath(target.absolutePath());
     try {
-        Connection connection;
-        connection.open(path, Connection::Mode::CreateNew);
-        CreateSchema(connection);
-        InsertUser(connection, QStringLiteral("Administrator"), HashPassWord(password), QStringLiteral("Administrators"));
-        // Planner statistics from the start; the program keeps them current.
-        connection.execute(QStringLiteral("ANALYZE"));
+        RemoveAbandonedParts(target.absolutePath(), QRegularExpression::escape(target.fileName()));
+        PartFile part(path);
+        {
+            Connection connection;
+            connection.open(part.path(), Connection::Mode::CreateNew);
+            CreateSchema(connection);
+            InsertUser(connection, QStringLiteral("Administrator"), *stored, QStringLiteral("Administrators"));
+            // Planner statistics from the start; the program keeps them current.
+            connection.execute(QStringLiteral("ANALYZE"));
+        }
+        part.commitAsNew();
     } catch (const DbError &error) {
-        QFile::remove(path);
         std::cerr << "kelvane-admin: " << qPrintable(error.text()) << " (" << error.number() << ")\n";
         return 1;
     }
@@ -254,6 +280,13 @@ int Restore(const QString &from, const QString &path)
         std::cerr << "kelvane-admin: nothing was restored\n";
         return 1;
     }
+    // Nobody could sign in to administer the book put back.
+    const QStringList unadministered = FileAdministratorProblems(from);
+    if (!unadministered.isEmpty()) {
+        TellProblems(from, unadministered, NoAdministratorVerdict);
+        std::cerr << "kelvane-admin: nothing was restored; the book is as it was\n";
+        return 1;
+    }
     if (BookInUse(path)) {
         std::cerr << "kelvane-admin: " << qPrintable(path)
                   << " is open in a program; close every copy of the program and try again. Nothing was restored\n";
@@ -324,10 +357,10 @@ int CreateOnServer(const QString &conninfo)
     try {
         if (RefuseBookThere(server, conninfo))
             return 1;
-        QString password;
-        if (!ReadPassword(password))
+        const std::optional<QString> stored = FirstAdministratorPassword();
+        if (!stored)
             return 1;
-        CreateServerBook(server, HashPassWord(password));
+        CreateServerBook(server, *stored);
     } catch (const DbError &error) {
         TellFailure(error);
         std::cerr << "kelvane-admin: nothing was created\n";

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "BenchFail.h"
+
 #include <QString>
 #include <QtGlobal>
 
-// What every bench of windows does around its figures.
-
-// Ends the bench with status 2, the reason on standard error after the
-// bench's name.
-[[noreturn]] void Fail(const QString &why);
+// What every bench of windows does around its figures, besides Fail.
 
 // Lets the windows take the events a step posted.
 void Settle();

@@ -5,13 +5,13 @@
 #include "platform/Platform.h"
 #include "screens/Fields.h"
 #include "screens/LockableComboBox.h"
-#include "shell/EntryControls.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
+#include "shell/TypedEntries.h"
 #include "toolkit/MessageBox.h"
 
 #include <QCloseEvent>
-#include <QLabel>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <exception>
@@ -20,50 +20,30 @@ namespace {
 
 const int LongestEntry = 15;
 
+// The rights box: typed rights are stored as typed, never completed, never
+// added to the list.
+QWidget *NewRightsBox(QWidget *parent, const QJsonObject &control)
+{
+    QStringList items;
+    for (const QJsonValue &item : control.value(QLatin1String("items")).toArray())
+        items << item.toString();
+    return NewComboBox(parent, control.value(QLatin1String("name")).toString(), items);
+}
+
 } // namespace
 
-FrmAddUsers::FrmAddUsers()
+FrmAddUsers::FrmAddUsers() : FormWindow(QStringLiteral("FrmAddUsers"), {{QStringLiteral("rights"), NewRightsBox}})
 {
-    setWindowTitle(QStringLiteral("添加用户"));
-
-    PicAddUser = new QWidget(this);
-    PicAddUser->setObjectName(QStringLiteral("PicAddUser"));
-    PicAddUser->setGeometry(Twips(240), Twips(120), Twips(4095), Twips(2175));
-
-    const QString passwordTip = QStringLiteral("用户密码字符长度不能超过15");
-    const EntryColumns columns{.labelLeft = 240, .labelWidth = 1215, .boxLeft = 1440, .boxWidth = 2175};
-    LblUserName = columns.label(PicAddUser, QStringLiteral("LblUserName"), QStringLiteral("用户名称："), 240);
-    TxtUserName = columns.box(PicAddUser, QStringLiteral("TxtUserName"), 15, 240);
-    TxtUserName->setToolTip(QStringLiteral("用户名称字符长度不能超过15"));
-    LblPassWord = columns.label(PicAddUser, QStringLiteral("LblPassWord"), QStringLiteral("用户密码："), 720);
-    LblPassWord->setToolTip(passwordTip);
-    TxtPassWord = columns.passwordBox(PicAddUser, QStringLiteral("TxtPassWord"), 10, 720);
-    TxtPassWord->setToolTip(passwordTip);
-    LblOkPwd = columns.label(PicAddUser, QStringLiteral("LblOkPwd"), QStringLiteral("确认密码："), 1200);
-    TxtOkPwd = columns.passwordBox(PicAddUser, QStringLiteral("TxtOkPwd"), 10, 1200);
-    TxtOkPwd->setToolTip(passwordTip);
-    LblPopedom = columns.label(PicAddUser, QStringLiteral("LblPopedom"), QStringLiteral("用户权限："), 1635);
-    // Typed rights are stored as typed: never completed, never added to the list.
-    CmbPopedom = NewComboBox(PicAddUser, QStringLiteral("CmbPopedom"),
-                             {QStringLiteral("Administrators"), QStringLiteral("Guest")});
-    CmbPopedom->setGeometry(Twips(1440), Twips(1620), Twips(2175), Twips(300));
-
-    CmdOK = NewCommandButton(this, QStringLiteral("CmdOK"), QStringLiteral("确认(&O)"), {480, 2520, 1455, 375});
-    CmdOK->setDefault(true);
-    CmdCancel = NewCommandButton(this, QStringLiteral("CmdCancel"), QStringLiteral("取消(&C)"), {2640, 2520, 1455, 375});
-
-    connect(CmdOK, &QPushButton::clicked, this, &FrmAddUsers::CmdOK_Click);
-    connect(CmdCancel, &QPushButton::clicked, this, &FrmAddUsers::CmdCancel_Click);
+    TxtUserName = form().get<QLineEdit>(QStringLiteral("TxtUserName"));
+    TxtPassWord = form().get<QLineEdit>(QStringLiteral("TxtPassWord"));
+    TxtOkPwd = form().get<QLineEdit>(QStringLiteral("TxtOkPwd"));
+    CmbPopedom = form().get<LockableComboBox>(QStringLiteral("CmbPopedom"));
+    form().onClick(QStringLiteral("CmdOK"), this, &FrmAddUsers::CmdOK_Click);
+    form().onClick(QStringLiteral("CmdCancel"), this, &FrmAddUsers::CmdCancel_Click);
 }
 
-TaskWindow::Frame FrmAddUsers::frame() const
+bool FrmAddUsers::opened()
 {
-    return Frame{4590, 3150, true};
-}
-
-bool FrmAddUsers::load()
-{
-    place(mainWidth() / 3, mainHeight() / 6);
     CmbPopedom->setCurrentIndex(1);
     Recordset &users = ModMain::Rs().Users;
     if (users.isOpen())
@@ -79,14 +59,14 @@ bool FrmAddUsers::load()
 
 void FrmAddUsers::CmdOK_Click()
 {
-    const QString userName = TxtUserName->text().trimmed();
-    const QString password = TxtPassWord->text().trimmed();
-    const QString confirmation = TxtOkPwd->text().trimmed();
+    const QStringList typed = TypedTexts({TxtUserName, TxtPassWord, TxtOkPwd});
+    const QString &userName = typed[0];
+    const QString &password = typed[1];
+    const QString &confirmation = typed[2];
 
-    if (userName.isEmpty() || password.isEmpty() || confirmation.isEmpty()) {
-        ShowMessage(QStringLiteral("请输入要添加的用户名及密码 "), QStringLiteral("错误提示"), MessageIcon::Information);
+    if (RefusedAsIncomplete(typed, {QStringLiteral("请输入要添加的用户名及密码 "), QStringLiteral("错误提示"),
+                                    MessageIcon::Information}))
         return;
-    }
     if (userName.length() > LongestEntry || password.length() > LongestEntry) {
         ShowMessage(QStringLiteral("用户名与密码长度不能大于15"), QStringLiteral("验证错误"), MessageIcon::Information);
         return;

@@ -1,21 +1,19 @@
 #pragma once
 
-#include "shell/TaskWindow.h"
+#include "shell/FormWindow.h"
 
 class NameListTab;
 class QTabWidget;
 
 // Keeps the two lists that employee records pick from: departments and job
 // titles, one tab each, both tabs of the one NameListTab family.
-class FrmDeptManage : public TaskWindow {
+class FrmDeptManage : public FormWindow {
     Q_OBJECT
 public:
     FrmDeptManage();
 
-    Frame frame() const override;
-    bool load() override;
-
 protected:
+    bool opened() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

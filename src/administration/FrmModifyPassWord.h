@@ -1,44 +1,38 @@
 #pragma once
 
-#include "shell/TaskWindow.h"
+#include "shell/FormWindow.h"
 
-class QLabel;
+#include <functional>
+
 class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QWidget;
+class Recordset;
+struct MessageRequest;
 
 // Changes a user's password (tab 0) or deletes a user (tab 1); knowing the
 // user's current password is what allows either.
-class FrmModifyPassWord : public TaskWindow {
+class FrmModifyPassWord : public FormWindow {
     Q_OBJECT
 public:
     FrmModifyPassWord();
-
-    Frame frame() const override;
-    bool load() override;
 
 private:
     void CmdOK_Click();
     void CmdReture_Click();
     void CmdDelUser_Click();
     void CmdClose_Click();
+    // Looks the user up afresh and, when the password typed is theirs, hands
+    // the row to `act`, which tells the outcome. False when no user has that
+    // name and password. A failure of the book, or of the password library
+    // (told after `failure`'s text), is told here.
+    bool actOnUser(const QString &userName, const QString &passWord, const MessageRequest &failure,
+                   const std::function<void(Recordset &user)> &act);
+    // Deletes the user found, once the operator confirms, unless it is the
+    // last administrator.
+    void deleteUser(Recordset &user);
 
-    QTabWidget *SSTModify;
-    QWidget *Picture1;
-    QLabel *LblUserName;
     QLineEdit *TxtUserName;
-    QLabel *LblForPWD;
     QLineEdit *TxtForPWD;
-    QLabel *LblNewPWD;
     QLineEdit *TxtNewPWD;
-    QPushButton *CmdOK;
-    QPushButton *CmdReture;
-    QWidget *Picture2;
-    QLabel *LblName;
     QLineEdit *TxtName;
-    QLabel *LlbPassWord;
     QLineEdit *TxtPassWord;
-    QPushButton *CmdDelUser;
-    QPushButton *CmdClose;
 };

@@ -7,57 +7,39 @@
 #include "shell/ModMain.h"
 #include "toolkit/MessageBox.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
-QPushButton *Button(QWidget *page, const NameListTabSetup::Control &control, int top)
+// To the following row, or to the first one past the last.
+void StepRound(Recordset &list)
 {
-    auto *button = new QPushButton(control.caption, page);
-    button->setObjectName(QLatin1String(control.name));
-    button->setGeometry(Twips(3360), Twips(top), Twips(1215), Twips(375));
-    button->setAutoDefault(false);
-    return button;
+    if (!list.eof())
+        list.moveNext();
+    if (list.eof())
+        list.moveFirst();
 }
 
 } // namespace
 
-NameListTab::NameListTab(const NameListTabSetup &setup, Recordset &list, QWidget *parent)
-    : QWidget(parent), setup_(setup), list_(list)
+NameListTab::NameListTab(const QJsonObject &description, Recordset &list, QWidget *parent)
+    : QWidget(parent), form_(this, description), list_(list)
 {
-    Picture = new QWidget(this);
-    Picture->setObjectName(QLatin1String(setup.panel));
-    Picture->setGeometry(Twips(120), Twips(240), Twips(3015), Twips(2415));
-    LblName = new QLabel(setup.label.caption, Picture);
-    LblName->setObjectName(QLatin1String(setup.label.name));
-    LblName->setGeometry(Twips(120), Twips(1020), Twips(1035), Twips(270));
-    TxtName = new QLineEdit(Picture);
-    TxtName->setObjectName(QLatin1String(setup.box));
-    TxtName->setGeometry(Twips(1200), Twips(1005), Twips(1695), Twips(270));
-    TxtName->setMaxLength(20);
-
-    CmdAdd = Button(this, setup.add, 240);
-    CmdEdit = Button(this, setup.edit, 720);
-    CmdDelete = Button(this, setup.remove, 1200);
-    CmdMove = Button(this, setup.move, 1680);
-    CmdSave = Button(this, setup.save, 1680);
-    CmdClose = Button(this, setup.close, 2160);
-
-    connect(CmdAdd, &QPushButton::clicked, this, &NameListTab::CmdAdd_Click);
-    connect(CmdEdit, &QPushButton::clicked, this, &NameListTab::CmdEdit_Click);
-    connect(CmdDelete, &QPushButton::clicked, this, &NameListTab::CmdDelete_Click);
-    connect(CmdMove, &QPushButton::clicked, this, &NameListTab::CmdMove_Click);
-    connect(CmdSave, &QPushButton::clicked, this, &NameListTab::CmdSave_Click);
-    connect(CmdClose, &QPushButton::clicked, this, &NameListTab::CmdClose_Click);
+    TxtName = form_.get<QLineEdit>(QStringLiteral("name"));
+    CmdAdd = form_.onClick(QStringLiteral("add"), this, &NameListTab::CmdAdd_Click);
+    CmdEdit = form_.onClick(QStringLiteral("edit"), this, &NameListTab::CmdEdit_Click);
+    CmdDelete = form_.onClick(QStringLiteral("remove"), this, &NameListTab::CmdDelete_Click);
+    CmdMove = form_.onClick(QStringLiteral("move"), this, &NameListTab::CmdMove_Click);
+    CmdSave = form_.onClick(QStringLiteral("save"), this, &NameListTab::CmdSave_Click);
+    CmdClose = form_.onClick(QStringLiteral("close"), this, &NameListTab::CmdClose_Click);
     SetBrowseButtons();
 }
 
 void NameListTab::openList()
 {
     if (!list_.isOpen())
-        list_.openTable(setup_.table, ModMain::DBConn(), LockKind::Pessimistic);
+        list_.openTable(form_.text(QStringLiteral("table")), ModMain::DBConn(), LockKind::Pessimistic);
     ShowRecord();
 }
 
@@ -96,9 +78,7 @@ void NameListTab::CmdSave_Click()
         list_.update();
     } catch (const DbError &error) {
         // The pending change stays, so a corrected name can be saved next.
-        if (ReportIfUnavailable(error))
-            return;
-        ShowMessage(setup_.saveRefused, QStringLiteral("验证错误"));
+        refuse(error, QStringLiteral("saveRefused"));
         return;
     }
     ShowMessage(QStringLiteral("数据已保存"), QStringLiteral("保存成功"));
@@ -115,19 +95,17 @@ void NameListTab::CmdDelete_Click()
     // An empty list has no row to delete.
     if (list_.eof())
         return;
-    if (ShowMessage(QStringLiteral("确定要删除吗？"), setup_.deleteTitle, MessageIcon::Information, MessageButtons::YesNo)
+    if (ShowMessage(QStringLiteral("确定要删除吗？"), form_.text(QStringLiteral("deleteTitle")), MessageIcon::Information, MessageButtons::YesNo)
         != MessageAnswer::Yes)
         return;
     if (list_.recordCount() == 1) {
-        ShowMessage(setup_.lastRow, QStringLiteral("验证错误"));
+        tellRefused(QStringLiteral("lastRow"));
         return;
     }
     try {
         list_.deleteCurrent();
     } catch (const DbError &error) {
-        if (ReportIfUnavailable(error))
-            return;
-        ShowMessage(setup_.lastRow, QStringLiteral("验证错误"));
+        refuse(error, QStringLiteral("lastRow"));
         return;
     }
     ShowFollowingRecord();
@@ -138,13 +116,21 @@ void NameListTab::CmdClose_Click()
     emit closeRequested();
 }
 
+void NameListTab::refuse(const DbError &error, const QString &refusal)
+{
+    if (!ReportIfUnavailable(error))
+        tellRefused(refusal);
+}
+
+void NameListTab::tellRefused(const QString &refusal)
+{
+    ShowMessage(form_.text(refusal), QStringLiteral("验证错误"));
+}
+
 void NameListTab::ShowFollowingRecord()
 {
     try {
-        if (!list_.eof())
-            list_.moveNext();
-        if (list_.eof())
-            list_.moveFirst();
+        StepRound(list_);
         ShowRecord();
     } catch (const DbError &error) {
         ReportFailure(error);
@@ -158,21 +144,21 @@ void NameListTab::ShowRecord()
 
 void NameListTab::SetEditButtons()
 {
-    editing_ = true;
-    TxtName->setReadOnly(false);
-    for (QPushButton *button : {CmdAdd, CmdEdit, CmdDelete, CmdMove})
-        button->hide();
-    CmdSave->show();
-    CmdClose->setEnabled(false);
+    showButtonsFor(true);
     TxtName->setFocus();
 }
 
 void NameListTab::SetBrowseButtons()
 {
-    editing_ = false;
-    TxtName->setReadOnly(true);
+    showButtonsFor(false);
+}
+
+void NameListTab::showButtonsFor(bool editing)
+{
+    editing_ = editing;
+    TxtName->setReadOnly(!editing);
     for (QPushButton *button : {CmdAdd, CmdEdit, CmdDelete, CmdMove})
-        button->show();
-    CmdSave->hide();
-    CmdClose->setEnabled(true);
+        button->setVisible(!editing);
+    CmdSave->setVisible(editing);
+    CmdClose->setEnabled(!editing);
 }

@@ -1,27 +1,15 @@
 #pragma once
 
-#include "screens/EntryScreen.h"
+#include "screens/DesignedEntry.h"
 
-class CodePicker;
-class QDateEdit;
-class QLineEdit;
-class QPlainTextEdit;
-
-// 员工请假信息: records one leave absence per confirmation in 请假信息.
-class FrmMoveInfo : public EntryScreen {
+// 员工请假信息: records one leave absence per confirmation in 请假信息
+// (FrmMoveInfo.json). Both dates start at the layout's date at every
+// opening.
+class FrmMoveInfo : public DesignedEntry {
     Q_OBJECT
 public:
     FrmMoveInfo();
-    Frame frame() const override;
 
 private:
     bool CheckFields() override;
-
-    CodePicker *CmbCode;
-    QLineEdit *TxtName;
-    QLineEdit *TxtBranch;
-    QLineEdit *TxtForTitle;
-    QDateEdit *DTPmovedate;
-    QDateEdit *DTPfolddate;
-    QPlainTextEdit *TxtRemark;
 };

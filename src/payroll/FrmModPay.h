@@ -1,16 +1,18 @@
 #pragma once
 
 #include "payroll/PayFields.h"
-#include "screens/MaintenanceScreen.h"
+#include "screens/DesignedMaintenance.h"
 
 // 修改工资信息: steps through the pay records of 员工工资, corrects or deletes
-// them; every saved record gets the net pay worked out from its items.
-class FrmModPay : public MaintenanceScreen {
+// them (FrmModPay.json); every saved record gets the net pay worked out from
+// its items. Its code picker only shows and takes a code.
+class FrmModPay : public DesignedMaintenance {
     Q_OBJECT
 public:
     FrmModPay();
-    Frame frame() const override;
 
 private:
-    PayFields fields_;
+    void fieldsCleared() override;
+
+    PayFields pay_;
 };

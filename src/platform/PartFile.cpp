@@ -111,6 +111,17 @@ void PartFile::commit()
     SyncFolder(target_);
 }
 
+void PartFile::commitAsNew()
+{
+    if (::fsync(fd_) != 0)
+        CannotWrite(target_, SystemText());
+    if (::link(Encoded(path_).constData(), Encoded(target_).constData()) != 0)
+        CannotWrite(target_, errno == EEXIST ? QStringLiteral("文件已经存在") : SystemText());
+    committed_ = true;
+    QFile::remove(path_);
+    SyncFolder(target_);
+}
+
 void RemoveAbandonedParts(const QString &folder, const QString &targetNames)
 {
     const QRegularExpression partName(QStringLiteral("^(%1%2[A-Za-z0-9]{%3})(%4)?$")

@@ -21,6 +21,11 @@ public:
     // that the target's place holds either what it held or the whole new
     // file at every moment, a crash included. Throws DbError.
     void commit();
+    // The same for a file that must be new: never over one that is there
+    // (then DbError, and the part goes). A second name is given to the whole
+    // file and the part's name then dropped, so a kill in between leaves the
+    // new file in place and a part name that the next tidying removes.
+    void commitAsNew();
 
 private:
     QString target_;

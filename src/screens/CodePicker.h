@@ -22,11 +22,10 @@ class CodeListModel;
 // code leaves them as they are (a window that puts it in says in its own
 // steps what the boxes show).
 //
-// Example, the attendance window:
-//     CmbCode = new CodePicker(CodePickerSettings::Employees(LockKind::Pessimistic, ModMain::Rs().CheckCodeList,
-//                              ModMain::Rs().CheckCodeLookup, {{1, TxtName}, {2, CmbSex}}), parent);
-// and the window calls CmbCode->BindCodeList() at its bind moment (every
-// Add: from BindPickLists; at load: from its load handler).
+// The maintenance and entry windows give these settings in their design
+// files (the "picker" of the field CmbCode, see WindowDesign); the screen
+// builds the picker from them and calls BindCodeList() at the window's bind
+// moment (every Add of a maintenance window, every load of an entry window).
 struct CodePickerSettings {
     enum class Source {
         KeptForTheRun,  // opened at the first bind of the run and kept; each

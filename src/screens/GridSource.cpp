@@ -210,6 +210,19 @@ void GridSource::countNow()
     s.counted = true;
 }
 
+qint64 GridSource::countBound()
+{
+    State &s = *d;
+    if (s.filtered || s.collects)
+        return -1;
+    // Each end on its own: the engine finds one end of an index at once,
+    // but reads every row for both in one aggregate.
+    return Scalar(s.own,
+                  QStringLiteral("SELECT coalesce((SELECT max(rowid) FROM %1) - (SELECT min(rowid) FROM %1) + 1, 0)")
+                      .arg(s.from()),
+                  {});
+}
+
 void GridSource::release()
 {
     d->own.endPicture();

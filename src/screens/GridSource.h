@@ -90,6 +90,10 @@ public:
     // counts in that picture. Between the two nothing else reads the source.
     bool beginRefresh();
     void countNow();
+    // At most how many rows a count of a whole table can find, from its
+    // rowid range (two index lookups, microseconds); -1 for a query's
+    // result, whose bound is not known without counting.
+    qint64 countBound();
     // Lets go of the picture until the next refresh, so checkpoints pass it.
     void release();
 

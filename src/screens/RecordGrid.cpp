@@ -51,6 +51,10 @@ void RecordGrid::setSource(std::unique_ptr<GridSource> source)
 {
     finishCounting();
     model_->show(std::move(source));
+    // A new result starts at its top, also where the last one was scrolled
+    // down: the view would otherwise keep its offset and read the new
+    // result's end before its start.
+    scrollToTop();
     readRowsInView();
 }
 
@@ -67,8 +71,10 @@ void RecordGrid::refreshTable(const Connection &book, const QString &table)
 void RecordGrid::refreshTableWhenShown(const Connection &book, const QString &table)
 {
     if (isVisible()) {
-        if (!model_->hasSource() || exporting_) {
+        if (exporting_) {
             refreshTable(book, table);
+        } else if (!model_->hasSource()) {
+            showTableCountedOffThread(book, table);
         } else if (!counting_) {
             tableName_ = table;
             countInBackground();
@@ -78,6 +84,21 @@ void RecordGrid::refreshTableWhenShown(const Connection &book, const QString &ta
     // A grid that already shows rows renews them when shown again anyway.
     if (!model_->hasSource())
         due_ = DueTable{&book, table};
+}
+
+void RecordGrid::showTableCountedOffThread(const Connection &book, const QString &table)
+{
+    finishCounting();
+    tableName_ = table;
+    std::unique_ptr<GridSource> source = GridSource::Table(book, table);
+    if (source->countBound() <= CountedAtOnce) {
+        setSource(std::move(source));
+        return;
+    }
+    // The headings show at once, the rows when the count is in.
+    model_->showUncounted(std::move(source));
+    scrollToTop();
+    countInBackground();
 }
 
 void RecordGrid::countInBackground()
@@ -195,7 +216,7 @@ void RecordGrid::showEvent(QShowEvent *event)
     // book as it is now.
     try {
         if (const std::optional<DueTable> due = std::exchange(due_, std::nullopt))
-            refreshTable(*due->book, due->table);
+            showTableCountedOffThread(*due->book, due->table);
         else
             refreshIfChanged();
     } catch (const DbError &error) {

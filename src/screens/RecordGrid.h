@@ -33,9 +33,10 @@ public:
     void refreshTable(const Connection &book, const QString &table);
     // As refreshTable, for a grid that may be hidden: a hidden grid reads
     // nothing now, and shows the table as it is then once it is shown. A
-    // shown grid that already has rows counts a changed table off the
-    // window's thread and keeps showing the rows it holds until the count
-    // is in; a second call meanwhile leaves it to the next.
+    // shown grid counts off the window's thread: a changed table's rows
+    // held stay shown until the count is in; a second call meanwhile leaves
+    // it to the next. Its first count of a large table goes off the thread
+    // too, the headings shown meanwhile (a small one's is counted at once).
     void refreshTableWhenShown(const Connection &book, const QString &table);
     // How the grid runs its counts off the window's thread (a thread of its
     // own each by default). Work not yet begun when the grid must read, or
@@ -64,6 +65,9 @@ protected:
 
 private:
     struct Counting;
+    // A table of up to this many rowids is counted in a millisecond or two.
+    static constexpr qint64 CountedAtOnce = 100000;
+    void showTableCountedOffThread(const Connection &book, const QString &table);
     void countInBackground();
     // The count that is out comes in now: waited for when begun, dropped
     // (and taken here) when not.

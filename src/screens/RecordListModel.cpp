@@ -21,6 +21,16 @@ void RecordListModel::show(std::unique_ptr<GridSource> source)
     endResetModel();
 }
 
+void RecordListModel::showUncounted(std::unique_ptr<GridSource> source)
+{
+    beginResetModel();
+    rows_.clear();
+    source_ = std::move(source);
+    rowCount_ = 0;
+    columnCount_ = source_->columnCount();
+    endResetModel();
+}
+
 bool RecordListModel::refreshIfChanged()
 {
     if (!source_ || !source_->refreshIfChanged())

@@ -18,6 +18,9 @@ public:
     // Shows the source's rows as they are now. Throws DbError; the model
     // then shows what it showed before.
     void show(std::unique_ptr<GridSource> source);
+    // Shows the source with no rows yet, its count to be taken elsewhere:
+    // then beginRefresh and countTaken as for a changed table.
+    void showUncounted(std::unique_ptr<GridSource> source);
     bool hasSource() const { return source_ != nullptr; }
     GridSource *source() const { return source_.get(); }
     // Shows the rows anew when the book changed since the last refresh and

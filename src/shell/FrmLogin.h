@@ -1,23 +1,16 @@
 #pragma once
 
-#include <QDialog>
+#include "shell/GateDialog.h"
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QWidget;
 class Recordset;
 
 // The sign-in window: the first window of every run, and the one 重新登录
 // comes back to.
-class FrmLogin : public QDialog {
+class FrmLogin : public GateDialog {
     Q_OBJECT
 public:
     FrmLogin();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
     void Form_Load();
@@ -26,14 +19,6 @@ private:
     void signInSucceeded();
     void upgradeLegacyPassword(Recordset &lookUp, const QString &password);
 
-    QWidget *PicLogin0;
-    QLabel *LblWelcome;
-    QWidget *PicLogin1;
-    QLabel *LblUserName;
     QLineEdit *TxtUserName;
-    QLabel *LblPassword;
     QLineEdit *TxtPassword;
-    QPushButton *CmdLogin;
-    QPushButton *CmdCancel;
-    bool signedIn_ = false;
 };

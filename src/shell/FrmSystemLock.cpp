@@ -1,12 +1,11 @@
 #include "shell/FrmSystemLock.h"
 
 #include "platform/Platform.h"
-#include "shell/EntryControls.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
+#include "shell/TypedEntries.h"
 #include "toolkit/MessageBox.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,8 +17,6 @@
 
 namespace {
 
-constexpr int WindowWidth = 3750;
-constexpr int WindowHeight = 2580;
 constexpr int MovingLabelTop = 120;
 constexpr int MovingLabelStep = 20;
 constexpr int MovingLabelRestart = -1500;
@@ -34,31 +31,15 @@ QTimer *MoveTimer(const QString &name, QObject *parent)
 
 } // namespace
 
-FrmSystemLock::FrmSystemLock()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+FrmSystemLock::FrmSystemLock() : GateDialog(QStringLiteral("FrmSystemLock"))
 {
-    setObjectName(QStringLiteral("FrmSystemLock"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("锁定系统"));
-    setFixedSize(Twips(WindowWidth), Twips(WindowHeight));
     move(centredPosition());
 
-    LblLockMove = new QLabel(QStringLiteral("系统已锁定"), this);
-    LblLockMove->setObjectName(QStringLiteral("LblLockMove"));
-    QFont moving(QStringLiteral("华文行楷"));
-    moving.setPointSize(18);
-    LblLockMove->setFont(moving);
-    LblLockMove->adjustSize();
+    LblLockMove = form().get<QLabel>(QStringLiteral("LblLockMove"));
     placeMovingLabel();
-
-    const EntryColumns columns{.labelLeft = 360, .boxLeft = 1560, .boxWidth = 1815, .font = EntryFont()};
-    LblUserName = columns.label(this, QStringLiteral("LblUserName"), QStringLiteral("管理员名称："), 840);
-    TxtUserName = columns.box(this, QStringLiteral("TxtUserName"), 15, 795);
-    LblPassword = columns.label(this, QStringLiteral("LblPassword"), QStringLiteral("管理员口令："), 1200);
-    TxtPassword = columns.passwordBox(this, QStringLiteral("TxtPassword"), 10, 1155);
-
-    CmdUnlock = NewCommandButton(this, QStringLiteral("CmdUnlock"), QStringLiteral("解除锁定"), {2040, 1680, 1575, 375});
-    CmdUnlock->setDefault(true);
+    TxtUserName = form().get<QLineEdit>(QStringLiteral("TxtUserName"));
+    TxtPassword = form().get<QLineEdit>(QStringLiteral("TxtPassword"));
+    form().onClick(QStringLiteral("CmdUnlock"), this, &FrmSystemLock::CmdUnlock_Click);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -68,7 +49,6 @@ FrmSystemLock::FrmSystemLock()
     TmrMoveText1 = MoveTimer(QStringLiteral("TmrMoveText1"), this);
     TmrMoveText2 = MoveTimer(QStringLiteral("TmrMoveText2"), this);
 
-    connect(CmdUnlock, &QPushButton::clicked, this, &FrmSystemLock::CmdUnlock_Click);
     connect(TmrMoveText1, &QTimer::timeout, this, &FrmSystemLock::TmrMoveText1_Timer);
     connect(TmrMoveText2, &QTimer::timeout, this, &FrmSystemLock::TmrMoveText2_Timer);
     TmrMoveText1->start();
@@ -77,22 +57,18 @@ FrmSystemLock::FrmSystemLock()
 
 void FrmSystemLock::CmdUnlock_Click()
 {
-    const QString userName = TxtUserName->text().trimmed();
-    const QString password = TxtPassword->text().trimmed();
-    if (userName.isEmpty() || password.isEmpty()) {
-        ShowMessage(QStringLiteral("用户名密码不能为空"), QStringLiteral("解锁失败"), MessageIcon::Warning);
+    const QStringList typed = TypedTexts({TxtUserName, TxtPassword});
+    if (RefusedAsIncomplete(typed, {QStringLiteral("用户名密码不能为空"), QStringLiteral("解锁失败"), MessageIcon::Warning}))
         return;
-    }
     const ModMain::SignInValues &signIn = ModMain::SignIn();
-    if (userName != signIn.LoginUserName || !signIn.LoginPassWord.matches(password)) {
+    if (typed[0] != signIn.LoginUserName || !signIn.LoginPassWord.matches(typed[1])) {
         ShowMessage(QStringLiteral("用户名域密码错误"), QStringLiteral("解锁失败"), MessageIcon::Warning);
         return;
     }
     // The main window comes back before the lock screen goes, so the run
     // never has a moment without a visible window.
     ModMain::MainWindow()->show();
-    unlocked_ = true;
-    close();
+    pass();
 }
 
 void FrmSystemLock::TmrMoveText1_Timer()
@@ -129,15 +105,6 @@ QPoint FrmSystemLock::centredPosition() const
     return frame.topLeft();
 }
 
-void FrmSystemLock::closeEvent(QCloseEvent *event)
-{
-    // No control box: only a successful unlock closes the window.
-    if (unlocked_)
-        event->accept();
-    else
-        event->ignore();
-}
-
 void FrmSystemLock::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -150,8 +117,4 @@ void FrmSystemLock::moveEvent(QMoveEvent *event)
     QDialog::moveEvent(event);
     if (pos() != centredPosition())
         move(centredPosition());
-}
-
-void FrmSystemLock::reject()
-{
 }

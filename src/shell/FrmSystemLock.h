@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "shell/GateDialog.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QStatusBar;
 class QTimer;
 
@@ -12,16 +11,14 @@ class QTimer;
 // window until the operator types again the name and password of the last
 // sign-in. It can be neither closed nor moved; a fresh one is made for every
 // lock, so the boxes start empty and the label at its starting place.
-class FrmSystemLock : public QDialog {
+class FrmSystemLock : public GateDialog {
     Q_OBJECT
 public:
     FrmSystemLock();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void reject() override;
 
 private:
     void CmdUnlock_Click();
@@ -31,15 +28,11 @@ private:
     QPoint centredPosition() const;
 
     QLabel *LblLockMove;
-    QLabel *LblUserName;
     QLineEdit *TxtUserName;
-    QLabel *LblPassword;
     QLineEdit *TxtPassword;
-    QPushButton *CmdUnlock;
     QStatusBar *StatusBar1;
     QTimer *TmrMoveText1;
     QTimer *TmrMoveText2;
     // The moving label's left in twips, kept exactly; pixels are derived.
     int movingLabelLeft_ = 960;
-    bool unlocked_ = false;
 };

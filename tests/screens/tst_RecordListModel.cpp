@@ -320,6 +320,36 @@ private slots:
         QCOMPARE(Cell(model, 2000), QStringLiteral("D2000"));
     }
 
+    // A new result is shown from its top, also after the last one was
+    // scrolled to its end, and only the rows in view are read.
+    void newResultShownFromItsTop_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QVariantList>("parameters");
+        QTest::newRow("the same table again") << QString() << QVariantList();
+        QTest::newRow("a filtered result") << QStringLiteral("部门名称 >= ?") << QVariantList{QStringLiteral("D1000")};
+    }
+    void newResultShownFromItsTop()
+    {
+        QFETCH(QString, where);
+        QFETCH(QVariantList, parameters);
+        TestDatabase db;
+        AddDepartments(db, 3000);
+        RecordGrid grid;
+        grid.resize(300, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setSource(GridSource::Table(ModMain::DBConn(), Departments));
+        grid.scrollToBottom();
+        QCoreApplication::processEvents();
+        QCOMPARE(grid.rowAt(grid.viewport()->height() - 1), 2999);
+
+        grid.setSource(GridSource::Query(ModMain::DBConn(), Departments, where, parameters));
+        QCOMPARE(grid.rowAt(0), 0);
+        QCOMPARE(grid.chunksHeld(), 1);
+        QCOMPARE(Cell(*grid.model(), 0), where.isEmpty() ? QStringLiteral("D0000") : QStringLiteral("D1000"));
+    }
+
     void cacheStaysBounded()
     {
         TestDatabase db;
@@ -494,6 +524,61 @@ private slots:
             QVERIFY(!grid->counting());
             QCOMPARE(grid->model()->rowCount(), rowsAfter);
             QCOMPARE(grid->model()->index(3, 0).data().toString(), QStringLiteral("E4"));
+        }
+        VERIFY_MESSAGES(script);
+    }
+
+    // The list's first fill of a large table (here its rowids spread over a
+    // million) counts off the window's thread too, the headings shown
+    // meanwhile; a small table's is counted at once (the ticks above).
+    void firstFillOfALargeTableCountedOffTheThread_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("answer shows the rows") << QString() << 3;
+        QTest::newRow("list hidden: counted at once") << QStringLiteral("hide") << 3;
+        QTest::newRow("refresh clicked: counted at once") << QStringLiteral("refresh") << 3;
+        QTest::newRow("window closed: answer dropped") << QStringLiteral("close") << -1;
+    }
+    void firstFillOfALargeTableCountedOffTheThread()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, rowsAfter);
+        using namespace RecordWindow;
+        TestDatabase db;
+        AddEmployees(db, 3);
+        db.execute(QStringLiteral("UPDATE 员工档案 SET rowid = 1000000 WHERE 员工编号 = 'E3'"));
+        MessageScript script;
+        Open();
+        auto *tabs = Control<QTabWidget>("SSTRecord");
+        tabs->setCurrentIndex(2);
+        auto *grid = Control<RecordGrid>("VSDateRecord");
+        QList<std::function<void()>> held;
+        grid->setRunner([&held](std::function<void()> work) { held << std::move(work); });
+        QMetaObject::invokeMethod(Control<QTimer>("Tmr"), "timeout");
+        QVERIFY(grid->counting());
+        QCOMPARE(held.size(), 1);
+        QCOMPARE(grid->model()->rowCount(), 0);
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("员工编号"));
+
+        QPointer<RecordGrid> alive(grid);
+        if (meanwhile == QLatin1String("hide"))
+            tabs->setCurrentIndex(0);
+        else if (meanwhile == QLatin1String("refresh"))
+            Control<QPushButton>("CmdRefresh")->click();
+        else if (meanwhile == QLatin1String("close"))
+            Control<QPushButton>("CmdRetrun")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        std::thread(held.first()).join();
+        QCoreApplication::processEvents(); // the answer, posted before the thread ended
+        if (rowsAfter < 0) {
+            QVERIFY(!alive);
+        } else {
+            tabs->setCurrentIndex(2);
+            QVERIFY(!grid->counting());
+            QCOMPARE(grid->model()->rowCount(), rowsAfter);
+            QCOMPARE(grid->model()->index(2, 0).data().toString(), QStringLiteral("E3"));
         }
         VERIFY_MESSAGES(script);
     }

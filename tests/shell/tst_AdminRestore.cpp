@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -18,14 +19,19 @@
 
 namespace {
 
-// A book with one department, `name`; `broken` leaves a table out.
-void MakeBook(const QString &path, const QString &name, bool broken = false)
+enum class Kind { Whole, Broken, Unadministered };
+
+// A book with one department, `name`, and an administrator; a broken one
+// lacks a table, an unadministered one has only a guest.
+void MakeBook(const QString &path, const QString &name, Kind kind = Kind::Whole)
 {
     Connection connection;
     connection.open(path, Connection::Mode::CreateNew);
     CreateSchema(connection);
     connection.execute(QStringLiteral("INSERT INTO 部门管理 VALUES ('%1')").arg(name));
-    if (broken)
+    InsertUser(connection, QStringLiteral("Administrator"), QStringLiteral("secret"),
+               kind == Kind::Unadministered ? QStringLiteral("Guest") : QStringLiteral("Administrators"));
+    if (kind == Kind::Broken)
         connection.execute(QStringLiteral("DROP TABLE 员工评价"));
 }
 
@@ -218,6 +224,8 @@ private slots:
         QTest::newRow("an empty file") << "empty" << false << "nothing was restored";
         QTest::newRow("no such backup") << "missing" << false << "does not exist";
         QTest::newRow("the book open in a program") << "whole" << true << "is open in a program";
+        QTest::newRow("a backup without a user of the rights Administrators")
+            << "unadministered" << false << "没有权限为 Administrators 的用户";
     }
     void refuses()
     {
@@ -228,8 +236,11 @@ private slots:
         const QString book = QDir(dir.path()).filePath(QStringLiteral("DateBase.mdb"));
         const QString backup = QDir(dir.path()).filePath(QStringLiteral("copy.mdb"));
         MakeBook(book, QStringLiteral("今天的部门"));
-        if (backupKind == u"whole" || backupKind == u"broken")
-            MakeBook(backup, QStringLiteral("备份的部门"), backupKind == u"broken");
+        const QHash<QString, Kind> made{{QStringLiteral("whole"), Kind::Whole},
+                                        {QStringLiteral("broken"), Kind::Broken},
+                                        {QStringLiteral("unadministered"), Kind::Unadministered}};
+        if (made.contains(backupKind))
+            MakeBook(backup, QStringLiteral("备份的部门"), made.value(backupKind));
         else if (backupKind == u"empty")
             QFile(backup).open(QIODevice::WriteOnly);
         // A program holding the book open, as the running program does.
