@@ -1,0 +1,185 @@
+// What a window costs beside its reads: the first opening of a task window
+// in a run against its later openings, and a query of a few rows split into
+// the press of 查询 (the read and the model) and the drawing that follows.
+
+#include "BenchRun.h"
+#include "BookGenerator.h"
+#include "Measure.h"
+#include "RawDatabase.h"
+#include "TaskCommands.h"
+#include "platform/DbError.h"
+#include "platform/Platform.h"
+#include "shell/Frmmdimain.h"
+#include "shell/ModMain.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/MessageBox.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTableView>
+#include <QTimer>
+#include <algorithm>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Repetitions = 7;
+constexpr int QueryRepetitions = 201;
+
+volatile unsigned long long Sink;
+
+struct Task {
+    const char *command;
+    const char *name;
+};
+
+const Task Tasks[] = {{"mnuAddCheck", "FrmCheck"},
+                      {"mnuUpdatePay", "FrmModPay"},
+                      {"mnuQueryCheck", "FrmQueryCheck"},
+                      {"mnuQueryPay", "FrmQueryPay"}};
+
+QWidget *Open(const Task &task)
+{
+    ModMain::MainWindow()->command(QString::fromLatin1(task.command))->trigger();
+    Settle();
+    auto *window = ModMain::MainWindow()->findChild<QWidget *>(QString::fromLatin1(task.name));
+    if (!window)
+        Fail(QStringLiteral("%1 did not open").arg(QString::fromLatin1(task.name)));
+    // A tick would land inside some timing at random.
+    if (auto *timer = window->findChild<QTimer *>(QStringLiteral("Tmr")))
+        timer->stop();
+    return window;
+}
+
+void Close(const Task &task)
+{
+    if (auto *window = ModMain::MainWindow()->findChild<QWidget *>(QString::fromLatin1(task.name))) {
+        window->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Settle();
+    }
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Each window opened once more than the repetitions: the first opening of
+// the run (the one named first is the run's very first), then the median of
+// the later ones.
+void BenchOpenings(const char *first)
+{
+    std::vector<const Task *> order;
+    for (const Task &task : Tasks)
+        if (qstrcmp(task.name, first) == 0)
+            order.insert(order.begin(), &task);
+        else
+            order.push_back(&task);
+    std::vector<double> firstMs;
+    for (const Task *task : order) {
+        firstMs.push_back(MillisecondsOf([&] { Open(*task); }));
+        Close(*task);
+    }
+    std::vector<std::vector<double>> later(order.size());
+    for (int repetition = 0; repetition < Repetitions; ++repetition)
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            later[i].push_back(MillisecondsOf([&] { Open(*order[i]); }));
+            Close(*order[i]);
+        }
+    for (std::size_t i = 0; i < order.size(); ++i)
+        PrintLine(QStringLiteral("open %1%2: first %3, later openings %4")
+                      .arg(QString::fromLatin1(order[i]->name),
+                           i == 0 ? QStringLiteral(" (the run's first window)") : QString(),
+                           DurationText(firstMs[i]), DurationText(Median(later[i]))));
+}
+
+// FrmQueryCheck queried for one code from the middle of its picker's list.
+void BenchFewRows(RawDatabase &raw)
+{
+    const Task &task = Tasks[2];
+    QWidget *window = Open(task);
+    auto *picker = window->findChild<QComboBox *>(QStringLiteral("CmbCode"));
+    auto *box = window->findChild<QCheckBox *>(QStringLiteral("ChkCode"));
+    auto *query = window->findChild<QAbstractButton *>(QStringLiteral("CmdQuery"));
+    auto *grid = window->findChild<QTableView *>(QStringLiteral("VSDateCheck"));
+    if (!picker || !box || !query || !grid)
+        Fail(QStringLiteral("FrmQueryCheck lacks a control"));
+    const int chosen = picker->model()->rowCount() / 2;
+    const std::string code = picker->model()->index(chosen, 0).data().toString().toStdString();
+    const auto enterCode = [&] {
+        box->setChecked(true);
+        picker->setCurrentIndex(chosen);
+        emit picker->activated(chosen);
+        Settle();
+    };
+    enterCode();
+    query->click();
+    Settle();
+    const int rows = grid->model()->rowCount();
+    std::vector<double> handler, drawing, gridAlone, rawLeast;
+    for (int repetition = 0; repetition < QueryRepetitions; ++repetition) {
+        enterCode();
+        handler.push_back(MillisecondsOf([&] { query->click(); }));
+        drawing.push_back(MillisecondsOf([&] { Settle(); }));
+        gridAlone.push_back(MillisecondsOf([&] { grid->viewport()->repaint(); }));
+        rawLeast.push_back(MillisecondsOf([&] {
+            RawStatement count(raw.handle(), "SELECT count(*) FROM 考勤信息 WHERE 员工编号 = ?");
+            count.bindText(1, code.c_str());
+            count.step();
+            Sink = Sink + sqlite3_column_int64(count.handle(), 0);
+            RawStatement screen(raw.handle(), "SELECT * FROM 考勤信息 WHERE 员工编号 = ?");
+            screen.bindText(1, code.c_str());
+            while (screen.step())
+                Sink = Sink + TouchColumns(screen.handle());
+        }));
+    }
+    PrintLine(QStringLiteral("FrmQueryCheck, one code (%1 rows, %2 columns in view): the press of 查询 %3, the "
+                             "drawing after it %4 (the grid's cells alone %5); raw least count(*) and the rows %6")
+                  .arg(rows)
+                  .arg(grid->columnAt(grid->viewport()->width() - 1) + 1)
+                  .arg(DurationText(Median(handler)), DurationText(Median(drawing)), DurationText(Median(gridAlone)),
+                       DurationText(Median(rawLeast))));
+    Close(task);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qInstallMessageHandler(QuietPopupWarnings);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterFontSubstitutions();
+    ModMain::UseTaskCommands(TaskCommands());
+    const int scale = RowCountArgument(argc, argv, 1);
+    const char *first = argc > 2 ? argv[2] : "FrmCheck";
+
+    BookGenerator book;
+    PrintLine(QStringLiteral("generate the large book / %1 (raw C API): %2")
+                  .arg(scale)
+                  .arg(DurationText(MillisecondsOf([&] { book.addLargeBook(scale); }))));
+    SetMessageResponder([](const MessageRequest &request) -> MessageAnswer {
+        Fail(QStringLiteral("unexpected box: %1").arg(request.text));
+    });
+    SetPlatformStandIns(PlatformStandIns{{}, {}, [&book] { return book.folder(); }});
+    try {
+        ModMain::DBConn().open(ModMain::DatabasePath());
+        ModMain::MainWindow()->show();
+        Settle();
+        RawDatabase raw(book.databasePath());
+        raw.execute("ANALYZE");
+        BenchOpenings(first);
+        BenchFewRows(raw);
+    } catch (const DbError &error) {
+        Fail(QStringLiteral("%1 (%2)").arg(error.text()).arg(error.number()));
+    }
+    ModMain::DBConn().close();
+    return 0;
+}
