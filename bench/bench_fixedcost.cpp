@@ -158,7 +158,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     RegisterFontSubstitutions();
     ModMain::UseTaskCommands(TaskCommands());
-    const int scale = RowCountArgument(argc, argv, 1);
+    const int scale = RowCountArgument(std::min(argc, 2), argv, 1);
     const char *first = argc > 2 ? argv[2] : "FrmCheck";
 
     BookGenerator book;
