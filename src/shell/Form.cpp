@@ -150,14 +150,14 @@ void Form::addPages(QTabWidget *tabs, const QJsonValue &pages)
 
 void Form::setFont(QWidget *widget, const QJsonValue &font) const
 {
-    const QJsonObject spec = font.isString()
+    const QJsonObject fontDesign = font.isString()
         ? description_.value(QLatin1String("fonts")).toObject().value(font.toString()).toObject()
         : font.toObject();
-    if (spec.isEmpty())
+    if (fontDesign.isEmpty())
         return;
-    QFont chosen(spec.value(QLatin1String("family")).toString());
-    chosen.setPointSize(spec.value(QLatin1String("size")).toInt());
-    if (spec.contains(QLatin1String("bold")))
-        chosen.setBold(spec.value(QLatin1String("bold")).toBool());
+    QFont chosen(fontDesign.value(QLatin1String("family")).toString());
+    chosen.setPointSize(fontDesign.value(QLatin1String("size")).toInt());
+    if (fontDesign.contains(QLatin1String("bold")))
+        chosen.setBold(fontDesign.value(QLatin1String("bold")).toBool());
     widget->setFont(chosen);
 }

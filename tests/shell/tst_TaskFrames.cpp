@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <memory>
+
 using namespace TaskWindowDriver;
 
 namespace {
@@ -48,10 +50,7 @@ private slots:
     void frameHasTheDesignedSize_data() { everyTaskWindow(); }
     void frameHasTheDesignedSize()
     {
-        QFETCH(QString, command);
-        QFETCH(QString, window);
-        TestDatabase db;
-        auto *shown = qobject_cast<TaskWindow *>(OpenTask(command, window));
+        auto *shown = qobject_cast<TaskWindow *>(openFetchedTask());
         QVERIFY(shown);
         const TaskWindow::Frame designed = shown->frame();
         QCOMPARE(shown->parentWidget()->size(), QSize(Twips(designed.widthTwips), Twips(designed.heightTwips)));
@@ -61,10 +60,7 @@ private slots:
     void controlsFitInside_data() { everyTaskWindow(); }
     void controlsFitInside()
     {
-        QFETCH(QString, command);
-        QFETCH(QString, window);
-        TestDatabase db;
-        QWidget *shown = OpenTask(command, window);
+        QWidget *shown = openFetchedTask();
         QVERIFY(shown);
         QStringList outside;
         for (QWidget *control : shown->findChildren<QWidget *>()) {
@@ -87,10 +83,7 @@ private slots:
     void captionsFitTheirControls_data() { everyTaskWindow(); }
     void captionsFitTheirControls()
     {
-        QFETCH(QString, command);
-        QFETCH(QString, window);
-        TestDatabase db;
-        QWidget *shown = OpenTask(command, window);
+        QWidget *shown = openFetchedTask();
         QVERIFY(shown);
         QStringList cut;
         for (QWidget *control : shown->findChildren<QWidget *>()) {
@@ -105,7 +98,18 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 
+    void cleanup() { db_.reset(); }
+
 private:
+    // The row's task window, opened on a fresh book kept until the test's end.
+    QWidget *openFetchedTask()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        db_ = std::make_unique<TestDatabase>();
+        return OpenTask(command, window);
+    }
+
     void everyTaskWindow()
     {
         QTest::addColumn<QString>("command");
@@ -118,6 +122,8 @@ private:
             QTest::newRow(task.window.toLatin1().constData()) << task.command << task.window;
         }
     }
+
+    std::unique_ptr<TestDatabase> db_;
 };
 
 KELVANE_TEST(TestTaskFrames)
