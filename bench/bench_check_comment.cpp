@@ -247,11 +247,8 @@ int main(int argc, char *argv[])
         lastBox = request;
         return MessageAnswer::Ok;
     });
-    SetPlatformStandIns(PlatformStandIns{{}, {}, [&book] { return book.folder(); }});
     try {
-        ModMain::DBConn().open(ModMain::DatabasePath());
-        ModMain::MainWindow()->show();
-        Settle();
+        StartProgramOn(book.folder());
         RawDatabase raw(book.databasePath());
         const WindowUnderTest check{QStringLiteral("FrmCheck"),
                                     QStringLiteral("mnuAddCheck"),

@@ -651,11 +651,8 @@ int main(int argc, char *argv[])
                   .arg(scale)
                   .arg(DurationText(MillisecondsOf([&] { book.addLargeBook(scale); }))));
     SetMessageResponder([](const MessageRequest &) { return MessageAnswer::Ok; });
-    SetPlatformStandIns(PlatformStandIns{{}, {}, [&book] { return book.folder(); }});
     try {
-        ModMain::DBConn().open(ModMain::DatabasePath());
-        ModMain::MainWindow()->show();
-        Settle();
+        StartProgramOn(book.folder());
         RawDatabase raw(book.databasePath());
         const int rows = 1200000 / scale;
         BareGrid(book, raw, rows);

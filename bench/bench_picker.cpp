@@ -241,9 +241,7 @@ int main(int argc, char *argv[])
                       book.addEmployees(employees);
                       book.addAttendance(attendance);
                   }))));
-    SetMessageResponder([](const MessageRequest &request) -> MessageAnswer {
-        Fail(QStringLiteral("unexpected message: %1").arg(request.text));
-    });
+    FailOnAnyBox();
     SetPlatformStandIns(PlatformStandIns{{}, {}, [&book] { return book.folder(); }});
     try {
         ModMain::DBConn().open(ModMain::DatabasePath());

@@ -396,14 +396,9 @@ int main(int argc, char *argv[])
     PrintLine(QStringLiteral("generate the large book / %1 (raw C API): %2")
                   .arg(scale)
                   .arg(DurationText(MillisecondsOf([&] { book.addLargeBook(scale); }))));
-    SetMessageResponder([](const MessageRequest &request) -> MessageAnswer {
-        Fail(QStringLiteral("unexpected box: %1").arg(request.text));
-    });
-    SetPlatformStandIns(PlatformStandIns{{}, {}, [&book] { return book.folder(); }});
+    FailOnAnyBox();
     try {
-        ModMain::DBConn().open(ModMain::DatabasePath());
-        ModMain::MainWindow()->show();
-        Settle();
+        StartProgramOn(book.folder());
         RawDatabase raw(book.databasePath());
         // A book in use carries the planner's statistics: the program
         // refreshes them when it closes the book.

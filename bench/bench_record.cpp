@@ -108,11 +108,7 @@ int Run(const BookGenerator &book, int rows)
         lastBox = request;
         return MessageAnswer::Ok;
     });
-    SetPlatformStandIns(PlatformStandIns{{}, {}, [&book] { return book.folder(); }});
-    ModMain::DBConn().open(ModMain::DatabasePath());
-    Frmmdimain *mainWindow = ModMain::MainWindow();
-    mainWindow->show();
-    Settle();
+    StartProgramOn(book.folder());
 
     RawDatabase raw(book.databasePath());
     RawStatement lookup(raw.handle(), "SELECT * FROM 员工档案 WHERE rowid=?");

@@ -10,6 +10,14 @@
 // Lets the windows take the events a step posted.
 void Settle();
 
+// A message box in a bench is a fault of the bench or of the program.
+void FailOnAnyBox();
+
+// The program as an operator starts it on a generated book file: that
+// book's folder as the application folder, the one connection open, the
+// main window shown.
+void StartProgramOn(const QString &applicationFolder);
+
 // The offscreen platform warns at every drop-down of a list; nothing else
 // from Qt is expected in a bench, so anything else is printed.
 void QuietPopupWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message);
