@@ -3,6 +3,7 @@
 // the press of 查询 (the read and the model) and the drawing that follows.
 
 #include "BenchRun.h"
+#include "BenchTask.h"
 #include "BookGenerator.h"
 #include "Measure.h"
 #include "RawDatabase.h"
@@ -33,36 +34,25 @@ constexpr int QueryRepetitions = 201;
 
 volatile unsigned long long Sink;
 
-struct Task {
-    const char *command;
-    const char *name;
-};
+const BenchTask Tasks[] = {{"mnuAddCheck", "FrmCheck"},
+                           {"mnuUpdatePay", "FrmModPay"},
+                           {"mnuQueryCheck", "FrmQueryCheck"},
+                           {"mnuQueryPay", "FrmQueryPay"}};
 
-const Task Tasks[] = {{"mnuAddCheck", "FrmCheck"},
-                      {"mnuUpdatePay", "FrmModPay"},
-                      {"mnuQueryCheck", "FrmQueryCheck"},
-                      {"mnuQueryPay", "FrmQueryPay"}};
-
-QWidget *Open(const Task &task)
+QWidget *Open(const BenchTask &task)
 {
-    ModMain::MainWindow()->command(QString::fromLatin1(task.command))->trigger();
-    Settle();
-    auto *window = ModMain::MainWindow()->findChild<QWidget *>(QString::fromLatin1(task.name));
-    if (!window)
-        Fail(QStringLiteral("%1 did not open").arg(QString::fromLatin1(task.name)));
+    task.open();
+    QWidget *window = task.window();
     // A tick would land inside some timing at random.
     if (auto *timer = window->findChild<QTimer *>(QStringLiteral("Tmr")))
         timer->stop();
     return window;
 }
 
-void Close(const Task &task)
+void Close(const BenchTask &task)
 {
-    if (auto *window = ModMain::MainWindow()->findChild<QWidget *>(QString::fromLatin1(task.name))) {
-        window->parentWidget()->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Settle();
-    }
+    task.close();
+    Settle();
 }
 
 double Median(std::vector<double> values)
@@ -76,14 +66,14 @@ double Median(std::vector<double> values)
 // the later ones.
 void BenchOpenings(const char *first)
 {
-    std::vector<const Task *> order;
-    for (const Task &task : Tasks)
+    std::vector<const BenchTask *> order;
+    for (const BenchTask &task : Tasks)
         if (qstrcmp(task.name, first) == 0)
             order.insert(order.begin(), &task);
         else
             order.push_back(&task);
     std::vector<double> firstMs;
-    for (const Task *task : order) {
+    for (const BenchTask *task : order) {
         firstMs.push_back(MillisecondsOf([&] { Open(*task); }));
         Close(*task);
     }
@@ -103,7 +93,7 @@ void BenchOpenings(const char *first)
 // FrmQueryCheck queried for one code from the middle of its picker's list.
 void BenchFewRows(RawDatabase &raw)
 {
-    const Task &task = Tasks[2];
+    const BenchTask &task = Tasks[2];
     QWidget *window = Open(task);
     auto *picker = window->findChild<QComboBox *>(QStringLiteral("CmbCode"));
     auto *box = window->findChild<QCheckBox *>(QStringLiteral("ChkCode"));

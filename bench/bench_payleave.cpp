@@ -5,6 +5,7 @@
 // doing the same reads or writes.
 
 #include "BenchRun.h"
+#include "BenchTask.h"
 #include "BookGenerator.h"
 #include "Measure.h"
 #include "RawDatabase.h"
@@ -33,49 +34,11 @@ constexpr int Keystrokes = 1000;
 
 volatile unsigned long long Sink;
 
-// One task window, by its menu command and objectName.
-struct Task {
-    const char *command;
-    const char *name;
 
-    QWidget *window() const
-    {
-        return ModMain::MainWindow()->findChild<QWidget *>(QString::fromLatin1(name));
-    }
-    template <typename Control>
-    Control *find(const char *control) const
-    {
-        QWidget *w = window();
-        Control *found = w ? w->findChild<Control *>(QString::fromLatin1(control)) : nullptr;
-        if (!found)
-            Fail(QStringLiteral("%1 has no %2").arg(QString::fromLatin1(name), QString::fromLatin1(control)));
-        return found;
-    }
-    void open() const
-    {
-        ModMain::MainWindow()->command(QString::fromLatin1(command))->trigger();
-        QApplication::processEvents();
-        if (!window())
-            Fail(QStringLiteral("%1 did not open").arg(QString::fromLatin1(name)));
-    }
-    void click(const char *button) const
-    {
-        find<QAbstractButton>(button)->click();
-        QApplication::processEvents();
-    }
-    void close() const
-    {
-        if (QWidget *w = window()) {
-            w->parentWidget()->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
-};
-
-const Task PayManage{"mnuPlanPay", "FrmPayManage"};
-const Task ModPay{"mnuUpdatePay", "FrmModPay"};
-const Task MoveInfo{"mnuAddMove", "FrmMoveInfo"};
-const Task ModifyMove{"mnuModifyMove", "FrmModifyMove"};
+const BenchTask PayManage{"mnuPlanPay", "FrmPayManage"};
+const BenchTask ModPay{"mnuUpdatePay", "FrmModPay"};
+const BenchTask MoveInfo{"mnuAddMove", "FrmMoveInfo"};
+const BenchTask ModifyMove{"mnuModifyMove", "FrmModifyMove"};
 const char *const PayItems[8] = {"TxtPay",   "TxtTimeOver", "TxtAllowance", "TxtRent",
                                  "TxtBonus", "TxtOther",    "TxtAnnuities", "TxtSafety"};
 
@@ -101,7 +64,7 @@ public:
             for (int i = 0; i < 30; ++i) // the codes a dropped-down list shows
                 readRow(codeRead_, rowids[std::size_t(i)]);
         };
-        for (const Task *task : {&PayManage, &MoveInfo}) {
+        for (const BenchTask *task : {&PayManage, &MoveInfo}) {
             Recordset &list = task == &PayManage ? ModMain::Rs().PayManageCodeList : ModMain::Rs().MoveInfoCodeList;
             PrintComparison(QStringLiteral("open %1, first of the run (picker lists %2 employees) vs SELECT rowid "
                                            "into a vector + the first 30 codes")
@@ -201,7 +164,7 @@ public:
 
     void maintenanceWindows()
     {
-        for (const Task *task : {&ModPay, &ModifyMove}) {
+        for (const BenchTask *task : {&ModPay, &ModifyMove}) {
             const bool pay = task == &ModPay;
             RawStatement &read = pay ? payRead_ : leaveRead_;
             const char *table = pay ? "员工工资" : "请假信息";
@@ -323,7 +286,7 @@ private:
     }
 
     // Drops the picker's list down and up, as an operator looking at it.
-    static void showList(const Task &task)
+    static void showList(const BenchTask &task)
     {
         auto *picker = task.find<QComboBox>("CmbCode");
         picker->showPopup();
