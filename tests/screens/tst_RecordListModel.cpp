@@ -62,6 +62,39 @@ protected:
     }
 };
 
+// What the list's window does while its count is held back: a tick, the
+// list hidden, a refresh or the window closed (an empty step: nothing).
+void WhileTheCountIsOut(const QString &meanwhile, QTabWidget *tabs)
+{
+    using namespace RecordWindow;
+    if (meanwhile == QLatin1String("tick"))
+        QMetaObject::invokeMethod(Control<QTimer>("Tmr"), "timeout");
+    else if (meanwhile == QLatin1String("hide"))
+        tabs->setCurrentIndex(0);
+    else if (meanwhile == QLatin1String("refresh"))
+        Control<QPushButton>("CmdRefresh")->click();
+    else if (meanwhile == QLatin1String("close"))
+        Control<QPushButton>("CmdRetrun")->click();
+}
+
+// Lets the held count run and answer; the list then holds `rowsAfter` rows,
+// the last `lastCode`, or (rowsAfter < 0) the window is gone.
+void AnswerTheCount(const std::function<void()> &count, const QPointer<RecordGrid> &grid, QTabWidget *tabs,
+                    int rowsAfter, const QString &lastCode)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::thread(count).join();
+    QCoreApplication::processEvents(); // the answer, posted before the thread ended
+    if (rowsAfter < 0) {
+        QVERIFY(!grid);
+    } else {
+        tabs->setCurrentIndex(2);
+        QVERIFY(!grid->counting());
+        QCOMPARE(grid->model()->rowCount(), rowsAfter);
+        QCOMPARE(grid->model()->index(rowsAfter - 1, 0).data().toString(), lastCode);
+    }
+}
+
 } // namespace
 
 class TestRecordListModel : public QObject {
@@ -504,27 +537,11 @@ private slots:
         QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("E1"));
 
         QPointer<RecordGrid> alive(grid);
-        if (meanwhile == QLatin1String("tick"))
-            tick();
-        else if (meanwhile == QLatin1String("hide"))
-            tabs->setCurrentIndex(0);
-        else if (meanwhile == QLatin1String("refresh"))
-            Control<QPushButton>("CmdRefresh")->click();
-        else if (meanwhile == QLatin1String("close"))
-            Control<QPushButton>("CmdRetrun")->click();
+        WhileTheCountIsOut(meanwhile, tabs);
         QCOMPARE(held.size(), 1);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-        std::thread(held.first()).join();
-        QCoreApplication::processEvents(); // the answer, posted before the thread ended
-        if (rowsAfter < 0) {
-            QVERIFY(!alive);
-        } else {
-            tabs->setCurrentIndex(2);
-            QVERIFY(!grid->counting());
-            QCOMPARE(grid->model()->rowCount(), rowsAfter);
-            QCOMPARE(grid->model()->index(3, 0).data().toString(), QStringLiteral("E4"));
-        }
+        AnswerTheCount(held.first(), alive, tabs, rowsAfter, QStringLiteral("E4"));
+        if (QTest::currentTestFailed())
+            return;
         VERIFY_MESSAGES(script);
     }
 
@@ -562,24 +579,10 @@ private slots:
         QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("员工编号"));
 
         QPointer<RecordGrid> alive(grid);
-        if (meanwhile == QLatin1String("hide"))
-            tabs->setCurrentIndex(0);
-        else if (meanwhile == QLatin1String("refresh"))
-            Control<QPushButton>("CmdRefresh")->click();
-        else if (meanwhile == QLatin1String("close"))
-            Control<QPushButton>("CmdRetrun")->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-        std::thread(held.first()).join();
-        QCoreApplication::processEvents(); // the answer, posted before the thread ended
-        if (rowsAfter < 0) {
-            QVERIFY(!alive);
-        } else {
-            tabs->setCurrentIndex(2);
-            QVERIFY(!grid->counting());
-            QCOMPARE(grid->model()->rowCount(), rowsAfter);
-            QCOMPARE(grid->model()->index(2, 0).data().toString(), QStringLiteral("E3"));
-        }
+        WhileTheCountIsOut(meanwhile, tabs);
+        AnswerTheCount(held.first(), alive, tabs, rowsAfter, QStringLiteral("E3"));
+        if (QTest::currentTestFailed())
+            return;
         VERIFY_MESSAGES(script);
     }
 
@@ -678,7 +681,7 @@ private slots:
         auto *branch = Control<QComboBox>("TxtBranch");
         auto *title = Control<QComboBox>("TxtTiltle");
         Click("CmdAdd");
-        EnterRequired(QStringLiteral("E9"));
+        EnterRequired(QStringLiteral("E4"));
         script.expect(Saved, SavedTitle);
         Click("CmdSave"); // a change of 员工档案 only
 
