@@ -1,6 +1,7 @@
 #include "screens/RecordGrid.h"
 
 #include "platform/DbError.h"
+#include "screens/GridCellDelegate.h"
 #include "screens/GridExport.h"
 #include "screens/GridPrint.h"
 #include "screens/GridSource.h"
@@ -25,10 +26,11 @@ struct RecordGrid::Counting {
 };
 
 RecordGrid::RecordGrid(QWidget *parent)
-    : QTableView(parent), model_(new RecordListModel(this)),
+    : QTableView(parent), model_(new RecordListModel(this)), cells_(new GridCellDelegate(this)),
       runner_([](std::function<void()> work) { std::thread(std::move(work)).detach(); })
 {
     setModel(model_);
+    setItemDelegate(cells_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setWordWrap(false);
@@ -222,6 +224,14 @@ void RecordGrid::showEvent(QShowEvent *event)
     } catch (const DbError &error) {
         ReportReadFailureLater(this, error);
     }
+}
+
+void RecordGrid::changeEvent(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::PaletteChange)
+        cells_->dropKeptTexts();
+    QTableView::changeEvent(event);
 }
 
 void RecordGrid::hideEvent(QHideEvent *event)

@@ -10,6 +10,7 @@
 #include <optional>
 
 class Connection;
+class GridCellDelegate;
 class GridSource;
 class RecordListModel;
 
@@ -62,6 +63,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     struct Counting;
@@ -76,6 +78,7 @@ private:
     void readRowsInView();
 
     RecordListModel *model_;
+    GridCellDelegate *cells_;
     bool exporting_ = false; // an export reads the picture: no refresh replaces it meanwhile
     bool keepsPicture_ = false;
     QString tableName_;
