@@ -11,7 +11,6 @@
 #include "platform/DbError.h"
 #include "platform/Platform.h"
 #include "shell/Frmmdimain.h"
-#include "screens/ToolkitWarmUp.h"
 #include "shell/ModMain.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/MessageBox.h"
@@ -21,17 +20,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
+#include <ctime>
+#include <cstdio>
 
 namespace {
 
-constexpr int Repetitions = 7;
+constexpr int Repetitions = 60;
 constexpr int QueryRepetitions = 201;
 
 volatile unsigned long long Sink;
@@ -97,10 +97,14 @@ void BenchOpenings(const char *first, const QString &book)
             order.push_back(i);
     std::vector<double> firstMs, firstRawMs;
     for (const std::size_t task : order) {
+        timespec c, d; clock_gettime(CLOCK_MONOTONIC, &c);
         firstMs.push_back(MillisecondsOf([&] { Open(Tasks[task]); }));
+        clock_gettime(CLOCK_MONOTONIC, &d);
+        fprintf(stderr, "MARK %s %ld.%09ld,%ld.%09ld\n", Tasks[task].name, c.tv_sec, c.tv_nsec, d.tv_sec, d.tv_nsec);
         Close(Tasks[task]);
         firstRawMs.push_back(RawOpeningMs(book, CountedTables[task]));
     }
+    timespec a, b; clock_gettime(CLOCK_MONOTONIC, &a);
     std::vector<std::vector<double>> later(order.size()), laterRaw(order.size());
     for (int repetition = 0; repetition < Repetitions; ++repetition)
         for (std::size_t i = 0; i < order.size(); ++i) {
@@ -108,6 +112,8 @@ void BenchOpenings(const char *first, const QString &book)
             Close(Tasks[order[i]]);
             laterRaw[i].push_back(RawOpeningMs(book, CountedTables[order[i]]));
         }
+    clock_gettime(CLOCK_MONOTONIC, &b);
+    fprintf(stderr, "MARK later %ld.%09ld,%ld.%09ld\n", a.tv_sec, a.tv_nsec, b.tv_sec, b.tv_nsec);
     for (std::size_t i = 0; i < order.size(); ++i)
         PrintLine(QStringLiteral("open %1%2: first %3, later openings %4; raw least (own connection, count(*), first "
                                  "row) %5 after the first, %6 after later ones")
@@ -166,25 +172,6 @@ void BenchFewRows(RawDatabase &raw)
     Close(task);
 }
 
-// The program warms the toolkit up while the sign-in window waits for the
-// password; the operator's first opening comes after that.
-void WarmUpAsAtSignIn()
-{
-    bool done = false;
-    double longestStepMs = 0;
-    QElapsedTimer whole, step;
-    whole.start();
-    step.start();
-    WarmUpToolkitWhileIdle([&] { done = true; });
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        longestStepMs = std::max(longestStepMs, double(step.nsecsElapsed()) / 1e6);
-        step.restart();
-    }
-    PrintLine(QStringLiteral("the toolkit warmed up while signing in: %1 in all, the longest turn %2")
-                  .arg(DurationText(double(whole.nsecsElapsed()) / 1e6), DurationText(longestStepMs)));
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -196,7 +183,7 @@ int main(int argc, char *argv[])
     ModMain::UseTaskCommands(TaskCommands());
     const int scale = RowCountArgument(std::min(argc, 2), argv, 1);
     const char *first = argc > 2 ? argv[2] : "FrmCheck";
-    const bool warmUp = argc <= 3 || qstrcmp(argv[3], "cold") != 0;
+    const SignIn signIn = argc > 3 && qstrcmp(argv[3], "cold") == 0 ? SignIn::Skipped : SignIn::WarmingUp;
 
     BookGenerator book;
     PrintLine(QStringLiteral("generate the large book / %1 (raw C API): %2")
@@ -204,11 +191,9 @@ int main(int argc, char *argv[])
                   .arg(DurationText(MillisecondsOf([&] { book.addLargeBook(scale); }))));
     FailOnAnyBox();
     try {
-        StartProgramOn(book.folder());
+        StartProgramOn(book.folder(), signIn);
         RawDatabase raw(book.databasePath());
         raw.execute("ANALYZE");
-        if (warmUp)
-            WarmUpAsAtSignIn();
         BenchOpenings(first, book.databasePath());
         BenchFewRows(raw);
     } catch (const DbError &error) {
