@@ -26,12 +26,10 @@
 #include <sqlite3.h>
 #include <string>
 #include <vector>
-#include <ctime>
-#include <cstdio>
 
 namespace {
 
-constexpr int Repetitions = 60;
+constexpr int Repetitions = 7;
 constexpr int QueryRepetitions = 201;
 
 volatile unsigned long long Sink;
@@ -97,14 +95,10 @@ void BenchOpenings(const char *first, const QString &book)
             order.push_back(i);
     std::vector<double> firstMs, firstRawMs;
     for (const std::size_t task : order) {
-        timespec c, d; clock_gettime(CLOCK_MONOTONIC, &c);
         firstMs.push_back(MillisecondsOf([&] { Open(Tasks[task]); }));
-        clock_gettime(CLOCK_MONOTONIC, &d);
-        fprintf(stderr, "MARK %s %ld.%09ld,%ld.%09ld\n", Tasks[task].name, c.tv_sec, c.tv_nsec, d.tv_sec, d.tv_nsec);
         Close(Tasks[task]);
         firstRawMs.push_back(RawOpeningMs(book, CountedTables[task]));
     }
-    timespec a, b; clock_gettime(CLOCK_MONOTONIC, &a);
     std::vector<std::vector<double>> later(order.size()), laterRaw(order.size());
     for (int repetition = 0; repetition < Repetitions; ++repetition)
         for (std::size_t i = 0; i < order.size(); ++i) {
@@ -112,8 +106,6 @@ void BenchOpenings(const char *first, const QString &book)
             Close(Tasks[order[i]]);
             laterRaw[i].push_back(RawOpeningMs(book, CountedTables[order[i]]));
         }
-    clock_gettime(CLOCK_MONOTONIC, &b);
-    fprintf(stderr, "MARK later %ld.%09ld,%ld.%09ld\n", a.tv_sec, a.tv_nsec, b.tv_sec, b.tv_nsec);
     for (std::size_t i = 0; i < order.size(); ++i)
         PrintLine(QStringLiteral("open %1%2: first %3, later openings %4; raw least (own connection, count(*), first "
                                  "row) %5 after the first, %6 after later ones")
