@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "shell/DailyBackup.h"
+#include "screens/ToolkitWarmUp.h"
 #include "shell/ModMain.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/OperatorConventions.h"
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     });
     if (!ModMain::Main())
         return 1;
+    WarmUpToolkitWhileIdle();
     const int status = app.exec();
     if (status == 0)
         RunCleanEndTask();

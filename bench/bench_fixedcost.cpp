@@ -43,6 +43,27 @@ const BenchTask Tasks[] = {{"mnuAddCheck", "FrmCheck"},
                            {"mnuQueryCheck", "FrmQueryCheck"},
                            {"mnuQueryPay", "FrmQueryPay"}};
 
+// The table each window counts at its opening (a query window's picker
+// lists its table's codes).
+const char *const CountedTables[] = {"考勤信息", "员工工资", "考勤信息", "员工工资"};
+
+// The least a raw reader does to show such a window: a connection of its
+// own, the table counted and its first row read.
+double RawOpeningMs(const QString &book, const char *table)
+{
+    const std::string count = std::string("SELECT count(*) FROM ") + table;
+    const std::string first = std::string("SELECT * FROM ") + table + " LIMIT 1";
+    return MillisecondsOf([&] {
+        RawDatabase raw(book);
+        RawStatement counting(raw.handle(), count.c_str());
+        counting.step();
+        Sink = Sink + sqlite3_column_int64(counting.handle(), 0);
+        RawStatement row(raw.handle(), first.c_str());
+        if (row.step())
+            Sink = Sink + TouchColumns(row.handle());
+    });
+}
+
 QWidget *Open(const BenchTask &task)
 {
     task.open();
@@ -68,30 +89,34 @@ double Median(std::vector<double> values)
 // Each window opened once more than the repetitions: the first opening of
 // the run (the one named first is the run's very first), then the median of
 // the later ones.
-void BenchOpenings(const char *first)
+void BenchOpenings(const char *first, const QString &book)
 {
-    std::vector<const BenchTask *> order;
-    for (const BenchTask &task : Tasks)
-        if (qstrcmp(task.name, first) == 0)
-            order.insert(order.begin(), &task);
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < std::size(Tasks); ++i)
+        if (qstrcmp(Tasks[i].name, first) == 0)
+            order.insert(order.begin(), i);
         else
-            order.push_back(&task);
-    std::vector<double> firstMs;
-    for (const BenchTask *task : order) {
-        firstMs.push_back(MillisecondsOf([&] { Open(*task); }));
-        Close(*task);
+            order.push_back(i);
+    std::vector<double> firstMs, firstRawMs;
+    for (const std::size_t task : order) {
+        firstMs.push_back(MillisecondsOf([&] { Open(Tasks[task]); }));
+        Close(Tasks[task]);
+        firstRawMs.push_back(RawOpeningMs(book, CountedTables[task]));
     }
-    std::vector<std::vector<double>> later(order.size());
+    std::vector<std::vector<double>> later(order.size()), laterRaw(order.size());
     for (int repetition = 0; repetition < Repetitions; ++repetition)
         for (std::size_t i = 0; i < order.size(); ++i) {
-            later[i].push_back(MillisecondsOf([&] { Open(*order[i]); }));
-            Close(*order[i]);
+            later[i].push_back(MillisecondsOf([&] { Open(Tasks[order[i]]); }));
+            Close(Tasks[order[i]]);
+            laterRaw[i].push_back(RawOpeningMs(book, CountedTables[order[i]]));
         }
     for (std::size_t i = 0; i < order.size(); ++i)
-        PrintLine(QStringLiteral("open %1%2: first %3, later openings %4")
-                      .arg(QString::fromLatin1(order[i]->name),
+        PrintLine(QStringLiteral("open %1%2: first %3, later openings %4; raw least (own connection, count(*), first "
+                                 "row) %5 after the first, %6 after later ones")
+                      .arg(QString::fromLatin1(Tasks[order[i]].name),
                            i == 0 ? QStringLiteral(" (the run's first window)") : QString(),
-                           DurationText(firstMs[i]), DurationText(Median(later[i]))));
+                           DurationText(firstMs[i]), DurationText(Median(later[i])), DurationText(firstRawMs[i]),
+                           DurationText(Median(laterRaw[i]))));
 }
 
 // Where each cell in the grid's view stands, and which column of the raw
@@ -206,6 +231,7 @@ int main(int argc, char *argv[])
     ModMain::UseTaskCommands(TaskCommands());
     const int scale = RowCountArgument(std::min(argc, 2), argv, 1);
     const char *first = argc > 2 ? argv[2] : "FrmCheck";
+    const SignIn signIn = argc > 3 && qstrcmp(argv[3], "cold") == 0 ? SignIn::Skipped : SignIn::WarmingUp;
 
     BookGenerator book;
     PrintLine(QStringLiteral("generate the large book / %1 (raw C API): %2")
@@ -213,10 +239,10 @@ int main(int argc, char *argv[])
                   .arg(DurationText(MillisecondsOf([&] { book.addLargeBook(scale); }))));
     FailOnAnyBox();
     try {
-        StartProgramOn(book.folder());
+        StartProgramOn(book.folder(), signIn);
         RawDatabase raw(book.databasePath());
         raw.execute("ANALYZE");
-        BenchOpenings(first);
+        BenchOpenings(first, book.databasePath());
         BenchFewRows(raw);
     } catch (const DbError &error) {
         Fail(QStringLiteral("%1 (%2)").arg(error.text()).arg(error.number()));

@@ -1,11 +1,15 @@
 #include "BenchRun.h"
 
+#include "Measure.h"
 #include "platform/Platform.h"
+#include "screens/ToolkitWarmUp.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
 #include "toolkit/MessageBox.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 
 void Settle()
@@ -20,10 +24,31 @@ void FailOnAnyBox()
     });
 }
 
-void StartProgramOn(const QString &applicationFolder)
+namespace {
+void WarmUpAsAtSignIn()
+{
+    bool done = false;
+    double longestTurnMs = 0;
+    QElapsedTimer whole, turn;
+    whole.start();
+    turn.start();
+    WarmUpToolkitWhileIdle([&] { done = true; });
+    while (!done) {
+        QCoreApplication::processEvents();
+        longestTurnMs = std::max(longestTurnMs, double(turn.nsecsElapsed()) / 1e6);
+        turn.restart();
+    }
+    PrintLine(QStringLiteral("the toolkit warmed up while signing in: %1 in all, the longest turn %2")
+                  .arg(DurationText(double(whole.nsecsElapsed()) / 1e6), DurationText(longestTurnMs)));
+}
+} // namespace
+
+void StartProgramOn(const QString &applicationFolder, SignIn signIn)
 {
     SetPlatformStandIns(PlatformStandIns{{}, {}, [applicationFolder] { return applicationFolder; }});
     ModMain::DBConn().open(ModMain::DatabasePath());
+    if (signIn == SignIn::WarmingUp)
+        WarmUpAsAtSignIn();
     ModMain::MainWindow()->show();
     Settle();
 }

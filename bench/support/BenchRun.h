@@ -13,10 +13,15 @@ void Settle();
 // A message box in a bench is a fault of the bench or of the program.
 void FailOnAnyBox();
 
+// How the bench passes the sign-in: as the program does, the toolkit warmed
+// up while the sign-in window waits (how long, and its longest turn,
+// printed), or straight on, to show what the warm-up saves.
+enum class SignIn { WarmingUp, Skipped };
+
 // The program as an operator starts it on a generated book file: that
 // book's folder as the application folder, the one connection open, the
 // main window shown.
-void StartProgramOn(const QString &applicationFolder);
+void StartProgramOn(const QString &applicationFolder, SignIn signIn = SignIn::WarmingUp);
 
 // The offscreen platform warns at every drop-down of a list; nothing else
 // from Qt is expected in a bench, so anything else is printed.

@@ -51,6 +51,20 @@ void Connection::close()
         generation_ = 0;
     }
     actor_.clear();
+    extents_.clear();
+}
+
+std::optional<Connection::TableExtent> Connection::knownExtent(const QString &table, const TableStamp &now) const
+{
+    const auto found = extents_.constFind(table);
+    if (found == extents_.constEnd() || found->first != now)
+        return std::nullopt;
+    return found->second;
+}
+
+void Connection::rememberExtent(const QString &table, const TableStamp &at, const TableExtent &extent)
+{
+    extents_.insert(table, {at, extent});
 }
 
 EngineConnection &Connection::engine() const

@@ -2,12 +2,16 @@
 
 #include "platform/BookLocation.h"
 #include "platform/ChangeLog.h"
+#include "platform/TableChanges.h"
 #include "platform/TableDeclaration.h"
+
+#include <QHash>
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class EngineConnection;
@@ -80,6 +84,18 @@ public:
     // Moves whenever a commit may have changed what a new picture shows.
     qint64 commitsSeen() const;
 
+    // A table's row count and rowid range as last found through this
+    // connection, with the table's stamp then. Equal stamps mean the same
+    // rows, so a table opened again unchanged is not counted again (a
+    // million rows take some 10 ms to count).
+    struct TableExtent {
+        qint64 count = 0;
+        qint64 lowestRowid = 0;
+        qint64 highestRowid = 0;
+    };
+    std::optional<TableExtent> knownExtent(const QString &table, const TableStamp &now) const;
+    void rememberExtent(const QString &table, const TableStamp &at, const TableExtent &extent);
+
     // The engine behind, for the database layer's own use.
     EngineConnection &engine() const;
 
@@ -90,6 +106,7 @@ private:
     std::uint64_t generation_ = 0;
     int writeDepth_ = 0;
     QString actor_;
+    QHash<QString, std::pair<TableStamp, TableExtent>> extents_;
 };
 
 // A write is one transaction: rolled back unless commit() was reached, so a

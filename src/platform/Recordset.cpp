@@ -62,6 +62,25 @@ bool IsDatedColumn(const std::optional<TableSpec> &declared, const QString &colu
     return kind == ColumnKind::Date || kind == ColumnKind::DateTime;
 }
 
+// The rows present now are those with a rowid up to the largest one; later
+// additions of others get larger rowids and stay out. The stamp is taken
+// before counting: a commit landing in between moves it, so the count is
+// taken again next time.
+Connection::TableExtent TableExtentOf(Connection &connection, const QString &table)
+{
+    const TableStamp stamp = StampOf(connection, table);
+    if (const std::optional<Connection::TableExtent> known = connection.knownExtent(table, stamp))
+        return *known;
+    Statement extent(connection, QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT min(rowid) FROM %1), "
+                                                "(SELECT max(rowid) FROM %1)")
+                                     .arg(Quote(table)));
+    extent.step();
+    const Connection::TableExtent found{extent.int64(0), extent.int64(1), extent.int64(2)};
+    extent.reset();
+    connection.rememberExtent(table, stamp, found);
+    return found;
+}
+
 } // namespace
 
 RecordSource RecordSource::Table(const QString &table)
@@ -575,19 +594,9 @@ void Recordset::open(const RecordSource &source, Connection &connection, LockKin
 
     State *s = state.get();
     if (source.where.isEmpty()) {
-        // The rows present now are those with a rowid up to the largest one;
-        // later additions of others get larger rowids and stay out.
-        Statement extent(connection,
-                         QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT min(rowid) FROM %1), "
-                                        "(SELECT max(rowid) FROM %1)")
-                             .arg(Quote(source.table)));
-        extent.step();
-        const qint64 count = extent.int64(0);
-        const qint64 low = extent.int64(1) - 1;
-        const qint64 high = extent.int64(2);
-        extent.reset();
+        const Connection::TableExtent extent = TableExtentOf(connection, source.table);
         state->members = Membership(
-            low, high, count,
+            extent.lowestRowid - 1, extent.highestRowid, extent.count,
             [s](qint64 from, qint64 to, qint64 offset, qint64 limit, bool fromHighEnd) {
                 return s->readRowids(from, to, offset, limit, fromHighEnd);
             },

@@ -101,7 +101,6 @@ CodePicker::CodePicker(CodePickerSettings settings, QWidget *parent)
     setCompleter(nullptr);
     // Sizing to the contents would read every item of a long list.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setView(NewListView());
     setCurrentIndex(-1);
     if (!settings_.typedCode) {
         lineEdit()->setReadOnly(true);
@@ -124,6 +123,19 @@ bool CodePicker::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return LockableComboBox::eventFilter(watched, event);
+}
+
+void CodePicker::showPopup()
+{
+    // The table view takes the list at the popup's first opening: its row
+    // heading keeps an entry for every row, which a window only opened
+    // would fill for nothing (7 ms and 10 MB at 1,200,000 codes). The combo
+    // box's own hidden list view lays nothing out while hidden.
+    if (!tableViewSet_) {
+        setView(NewListView());
+        tableViewSet_ = true;
+    }
+    LockableComboBox::showPopup();
 }
 
 void CodePicker::openList()

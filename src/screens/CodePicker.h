@@ -72,6 +72,7 @@ public:
     // and without a lookup.
     void showCode(const QVariant &code);
     QString code() const { return currentText(); }
+    void showPopup() override;
 
 protected:
     // A code chosen from the list only: a click on the text opens the list.
@@ -86,4 +87,5 @@ private:
     CodePickerSettings settings_;
     CodeListModel *model_;
     QStringList copiedColumns_;
+    bool tableViewSet_ = false;
 };
