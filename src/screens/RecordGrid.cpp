@@ -239,5 +239,7 @@ void RecordGrid::hideEvent(QHideEvent *event)
     finishCounting();
     if (!keepsPicture_ && !exporting_)
         model_->release();
+    // Shaped again in a moment when shown; meanwhile a hidden grid holds none.
+    cells_->dropKeptTexts();
     QTableView::hideEvent(event);
 }
