@@ -69,27 +69,36 @@ private slots:
         QTest::addColumn<bool>("selected");
         QTest::addColumn<bool>("current");
         QTest::addColumn<int>("shortBy");
+        QTest::addColumn<bool>("active");
         const int left = Qt::AlignLeft | Qt::AlignVCenter;
         const int right = Qt::AlignRight | Qt::AlignVCenter;
-        QTest::newRow("plain text") << QStringLiteral("YG001234") << left << false << false << -20;
-        QTest::newRow("Chinese text") << QStringLiteral("张三 事假") << left << false << false << -20;
-        QTest::newRow("number right-aligned") << QStringLiteral("1234.5") << right << false << false << -20;
+        QTest::newRow("plain text") << QStringLiteral("YG001234") << left << false << false << -20 << true;
+        QTest::newRow("Chinese text") << QStringLiteral("张三 事假") << left << false << false << -20 << true;
+        QTest::newRow("number right-aligned") << QStringLiteral("1234.5") << right << false << false << -20
+                                              << true;
         QTest::newRow("right-aligned text ending in blanks") << QStringLiteral("备注  ") << right << false << false
-                                                             << -20;
-        QTest::newRow("centred text") << QStringLiteral("技术部") << int(Qt::AlignCenter) << false << false << -20;
-        QTest::newRow("empty cell") << QString() << left << false << false << -20;
-        QTest::newRow("selected row") << QStringLiteral("研发部 工程师") << left << true << false << -20;
-        QTest::newRow("current cell") << QStringLiteral("研发部 工程师") << left << true << true << -20;
-        QTest::newRow("current cell not selected") << QStringLiteral("2025-03-01") << left << false << true << -20;
+                                                             << -20 << true;
+        QTest::newRow("centred text") << QStringLiteral("技术部") << int(Qt::AlignCenter) << false << false << -20
+                                      << true;
+        QTest::newRow("empty cell") << QString() << left << false << false << -20 << true;
+        QTest::newRow("selected row") << QStringLiteral("研发部 工程师") << left << true << false << -20
+                                      << true;
+        QTest::newRow("current cell") << QStringLiteral("研发部 工程师") << left << true << true << -20
+                                      << true;
+        QTest::newRow("selected row, window not active") << QStringLiteral("研发部 工程师") << left << true << false
+                                                         << -20 << false;
+        QTest::newRow("current cell not selected") << QStringLiteral("2025-03-01") << left << false << true << -20
+                                                   << true;
         QTest::newRow("text as wide as its column") << QStringLiteral("北京市海淀区 2025") << left << false << false
-                                                    << 0;
+                                                    << 0 << true;
         QTest::newRow("text just wider than its column") << QStringLiteral("北京市海淀区 2025") << left << false
-                                                         << false << 1;
+                                                         << false << 1 << true;
         QTest::newRow("number just wider than its column") << QStringLiteral("98765.25") << right << true << true
-                                                           << 1;
-        QTest::newRow("text of two lines") << QStringLiteral("第一行\n第二行") << left << false << false << -20;
+                                                           << 1 << true;
+        QTest::newRow("text of two lines") << QStringLiteral("第一行\n第二行") << left << false << false << -20
+                                           << true;
         QTest::newRow("text of two lines, selected") << QStringLiteral("第一行\n第二行") << left << true << true
-                                                     << -20;
+                                                     << -20 << true;
     }
     void drawsAsTheStyle()
     {
@@ -98,6 +107,7 @@ private slots:
         QFETCH(bool, selected);
         QFETCH(bool, current);
         QFETCH(int, shortBy);
+        QFETCH(bool, active);
         SmallGrid grid(3, 3);
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 3; ++column)
@@ -109,6 +119,13 @@ private slots:
         QApplication::setActiveWindow(&grid.view);
         QVERIFY(QTest::qWaitForWindowActive(&grid.view));
         grid.view.setFocus();
+        QWidget other;
+        if (!active) {
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            QVERIFY(!grid.view.isActiveWindow());
+        }
         if (selected)
             grid.view.selectRow(1);
         if (current)
