@@ -13,9 +13,10 @@ class QTextLayout;
 // pixel for pixel, at the cost of shaping each distinct text once: the style
 // shapes a cell's text three times at every paint (its size, its elision,
 // the drawing). A text of one line that fits its cell is drawn from a kept
-// layout, the cell's background, selection and focus frame still drawn by
-// the style; anything else (an elided or several-line text, an icon, a check
-// box, an editor) goes to the style whole.
+// layout, the cell's background and selection still drawn by the style;
+// anything else (the focused cell, whose frame goes over its text, an elided
+// or several-line text, an icon, a check box, an editor) goes to the style
+// whole.
 class GridCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -27,7 +28,8 @@ public:
     ~GridCellDelegate() override;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    // A change of the grid's font, style or palette: what was kept is dropped.
+    // For a change of the grid's font, style or palette, or its hiding; a cell
+    // in another font than the kept texts' drops them by itself.
     void dropKeptTexts() const;
     int keptTexts() const { return int(kept_.size()); }
 
