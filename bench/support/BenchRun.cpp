@@ -6,6 +6,7 @@
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/OperatorConventions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,6 +46,7 @@ void WarmUpAsAtSignIn()
 
 void StartProgramOn(const QString &applicationFolder, SignIn signIn)
 {
+    InstallOperatorConventions();
     SetPlatformStandIns(PlatformStandIns{{}, {}, [applicationFolder] { return applicationFolder; }});
     ModMain::DBConn().open(ModMain::DatabasePath());
     if (signIn == SignIn::WarmingUp)

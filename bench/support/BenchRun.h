@@ -18,9 +18,9 @@ void FailOnAnyBox();
 // printed), or straight on, to show what the warm-up saves.
 enum class SignIn { WarmingUp, Skipped };
 
-// The program as an operator starts it on a generated book file: that
-// book's folder as the application folder, the one connection open, the
-// main window shown.
+// The program as an operator starts it on a generated book file: its
+// conventions and style installed, that book's folder as the application
+// folder, the one connection open, the main window shown.
 void StartProgramOn(const QString &applicationFolder, SignIn signIn = SignIn::WarmingUp);
 
 // The offscreen platform warns at every drop-down of a list; nothing else

@@ -1,12 +1,15 @@
 #include "toolkit/OperatorConventions.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QTranslator>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -21,6 +24,26 @@ public:
             return u'*';
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+
+    // Every task window's frame asks for its title-bar and menu icons, each
+    // read from its image files anew (a tenth of an opening); one copy of
+    // each serves them all.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (option)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        const Qt::LayoutDirection direction = widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+        const std::pair key{icon, direction};
+        const auto found = icons_.find(key);
+        if (found != icons_.end())
+            return found->second;
+        const QIcon made = QProxyStyle::standardIcon(icon, option, widget);
+        icons_.emplace(key, made);
+        return made;
+    }
+
+private:
+    mutable std::map<std::pair<StandardPixmap, Qt::LayoutDirection>, QIcon> icons_;
 };
 
 // Without it a push button outside a dialog ignores Enter, which then reaches

@@ -15,6 +15,7 @@
 #include "shell/ModMain.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -293,7 +294,13 @@ private slots:
             };
             QProcess tool;
             tool.start(QStringLiteral(KELVANE_ADMIN), args);
-            QTRY_VERIFY_WITH_TIMEOUT(writing() || tool.state() == QProcess::NotRunning, 60000);
+            // Polled against a deadline of the clock: QTRY counts its steps
+            // rather than the time, and on a loaded machine it gave up within
+            // seconds, reporting a minute.
+            const QDeadlineTimer deadline(60000);
+            while (!writing() && tool.state() != QProcess::NotRunning && !deadline.hasExpired())
+                tool.waitForFinished(1);
+            QVERIFY(writing() || tool.state() == QProcess::NotRunning);
             QThread::usleep(random.bounded(50000));
             tool.kill();
             QVERIFY(tool.state() == QProcess::NotRunning || tool.waitForFinished());
