@@ -49,10 +49,11 @@ void StartProgramOn(const QString &applicationFolder, SignIn signIn)
     InstallOperatorConventions();
     SetPlatformStandIns(PlatformStandIns{{}, {}, [applicationFolder] { return applicationFolder; }});
     ModMain::DBConn().open(ModMain::DatabasePath());
-    if (signIn == SignIn::WarmingUp)
-        WarmUpAsAtSignIn();
+    // The program warms up once its first window (the sign-in) shows.
     ModMain::MainWindow()->show();
     Settle();
+    if (signIn == SignIn::WarmingUp)
+        WarmUpAsAtSignIn();
 }
 
 void QuietPopupWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)

@@ -14,8 +14,9 @@ void Settle();
 void FailOnAnyBox();
 
 // How the bench passes the sign-in: as the program does, the toolkit warmed
-// up while the sign-in window waits (how long, and its longest turn,
-// printed), or straight on, to show what the warm-up saves.
+// up once a first window shows, as while the sign-in window waits (how
+// long, and its longest turn, printed), or straight on, to show what the
+// warm-up saves.
 enum class SignIn { WarmingUp, Skipped };
 
 // The program as an operator starts it on a generated book file: its
