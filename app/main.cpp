@@ -1,8 +1,8 @@
 #include "TaskCommands.h"
 
 #include "platform/Platform.h"
-#include "shell/DailyBackup.h"
 #include "screens/ToolkitWarmUp.h"
+#include "shell/DailyBackup.h"
 #include "shell/ModMain.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/OperatorConventions.h"
