@@ -1,6 +1,7 @@
 #include "screens/GridCellDelegate.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -56,7 +57,8 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
         return;
     }
-    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    if (!styleDrawsNothingUnder(cell, style))
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
     painter->save();
     painter->setClipRect(cell.rect);
     painter->setPen(TextColour(cell));
@@ -65,10 +67,38 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->restore();
 }
 
+bool GridCellDelegate::styleDrawsNothingUnder(const QStyleOptionViewItem &cell, QStyle *style) const
+{
+    if (cell.backgroundBrush.style() != Qt::NoBrush || cell.rect.isEmpty())
+        return false;
+    if (style != probedStyle_ || cell.palette.cacheKey() != probedPalette_) {
+        drawsNothing_.clear();
+        probedStyle_ = style;
+        probedPalette_ = cell.palette.cacheKey();
+    }
+    const std::pair key{int(cell.state), int(cell.features)};
+    if (const auto found = drawsNothing_.constFind(key); found != drawsNothing_.cend())
+        return found.value();
+    QImage probe(cell.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    probe.fill(Qt::transparent);
+    QStyleOptionViewItem atOrigin = cell;
+    atOrigin.rect.moveTopLeft(QPoint(0, 0));
+    {
+        QPainter painter(&probe);
+        style->drawControl(QStyle::CE_ItemViewItem, &atOrigin, &painter, cell.widget);
+    }
+    QImage untouched(probe.size(), probe.format());
+    untouched.fill(Qt::transparent);
+    const bool nothing = probe == untouched;
+    drawsNothing_.insert(key, nothing);
+    return nothing;
+}
+
 void GridCellDelegate::dropKeptTexts() const
 {
     kept_.clear();
     index_.clear();
+    drawsNothing_.clear();
 }
 
 const GridCellDelegate::Kept &GridCellDelegate::keptFor(const Key &key, const QFont &font) const

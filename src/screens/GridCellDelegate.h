@@ -16,7 +16,8 @@ class QTextLayout;
 // layout, the cell's background and selection still drawn by the style;
 // anything else (the focused cell, whose frame goes over its text, an elided
 // or several-line text, an icon, a check box, an editor) goes to the style
-// whole.
+// whole. Where the style draws nothing under a cell's text (a plain cell,
+// not selected, of no background of its own), the style is not asked at all.
 class GridCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -53,8 +54,14 @@ private:
     // The text laid out in this font, kept; its layout is null when the style
     // must draw it.
     const Kept &keptFor(const Key &key, const QFont &font) const;
+    // Whether the style leaves a cell like this one, its text taken out,
+    // untouched: found once per kind of cell by letting it draw one.
+    bool styleDrawsNothingUnder(const QStyleOptionViewItem &cell, QStyle *style) const;
 
     mutable KeptList kept_; // most recently drawn first
     mutable QHash<Key, KeptList::iterator> index_;
     mutable QFont font_;
+    mutable QHash<std::pair<int, int>, bool> drawsNothing_; // by the cell's state and features
+    mutable const QStyle *probedStyle_ = nullptr;
+    mutable qint64 probedPalette_ = 0;
 };

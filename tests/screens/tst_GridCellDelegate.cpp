@@ -141,6 +141,47 @@ private slots:
         QCOMPARE(drawnAgain, expected);
     }
 
+    // Cells the style draws something under besides the text: rows of
+    // alternating colour, a cell of a background of its own, beside plain ones.
+    void drawsBackgroundsAsTheStyle_data()
+    {
+        QTest::addColumn<bool>("alternating");
+        QTest::addColumn<bool>("background");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("alternating rows") << true << false << false;
+        QTest::newRow("alternating rows, one selected") << true << false << true;
+        QTest::newRow("a cell of its own background") << false << true << false;
+        QTest::newRow("a cell of its own background, selected") << false << true << true;
+    }
+    void drawsBackgroundsAsTheStyle()
+    {
+        QFETCH(bool, alternating);
+        QFETCH(bool, background);
+        QFETCH(bool, selected);
+        SmallGrid grid(4, 3);
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 3; ++column)
+                grid.set(row, column, QStringLiteral("格 %1-%2").arg(row).arg(column));
+        grid.view.setAlternatingRowColors(alternating);
+        if (background) {
+            grid.model.item(1, 1)->setBackground(QColor(255, 230, 200));
+            grid.model.item(2, 2)->setBackground(QBrush(Qt::darkCyan, Qt::Dense4Pattern));
+        }
+        grid.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid.view));
+        if (selected)
+            grid.view.selectRow(1);
+        QStyledItemDelegate style;
+        GridCellDelegate cells;
+
+        const QImage expected = grid.drawnBy(&style);
+        const QImage drawn = grid.drawnBy(&cells);
+        const QImage drawnAgain = grid.drawnBy(&cells);
+
+        QCOMPARE(drawn, expected);
+        QCOMPARE(drawnAgain, expected);
+    }
+
     // However far the operator scrolls, the texts kept stay within the bound.
     void keptTextsBounded()
     {
