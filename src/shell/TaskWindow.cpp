@@ -7,7 +7,13 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-TaskWindow::TaskWindow(QWidget *parent) : QWidget(parent) {}
+TaskWindow::TaskWindow(QWidget *parent) : QWidget(parent)
+{
+    // Filled with the colour its frame would show through it, so a control
+    // that changes repaints the window down from here, not the frame, its
+    // title bar and the main window's area behind it as well.
+    setAutoFillBackground(true);
+}
 
 void TaskWindow::keyPressEvent(QKeyEvent *event)
 {
