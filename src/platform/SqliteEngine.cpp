@@ -4,6 +4,7 @@
 #include "platform/SqlIdentifier.h"
 #include "platform/SqliteReaders.h"
 #include "platform/SqliteSchema.h"
+#include "platform/SqliteStatementShelf.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,7 +12,9 @@
 // condition or a REPLACE removes, which the update hook misses.
 #define SQLITE_ENABLE_PREUPDATE_HOOK
 #include <sqlite3.h>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -33,15 +36,27 @@ constexpr int AnalysisLimit = 1000;
 
 class SqliteStatement final : public EngineStatement {
 public:
-    SqliteStatement(sqlite3 *db, const QString &sql) : db_(db)
+    SqliteStatement(sqlite3 *db, const QString &sql, std::shared_ptr<SqliteStatementShelf> shelf = nullptr)
+        : db_(db), sql_(sql.toUtf8())
     {
-        const QByteArray utf8 = sql.toUtf8();
-        const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+        if (shelf && SqliteStatementShelf::Keeps(sql_)) {
+            stmt_ = shelf->take(sql_);
+            shelf_ = std::move(shelf);
+            if (stmt_)
+                return;
+        }
+        const int rc = sqlite3_prepare_v3(db_, sql_.constData(), int(sql_.size()), SQLITE_PREPARE_PERSISTENT,
                                           &stmt_, nullptr);
         if (rc != SQLITE_OK)
             ThrowSqliteError(db_, rc);
     }
-    ~SqliteStatement() override { sqlite3_finalize(stmt_); }
+    ~SqliteStatement() override
+    {
+        if (shelf_)
+            shelf_->put(sql_, stmt_);
+        else
+            sqlite3_finalize(stmt_);
+    }
 
     void bind(int position, const QVariant &value) override
     {
@@ -160,7 +175,9 @@ public:
 
 private:
     sqlite3 *db_;
+    QByteArray sql_;
     sqlite3_stmt *stmt_ = nullptr;
+    std::shared_ptr<SqliteStatementShelf> shelf_; // set when the statement goes back to it
 };
 
 struct Counts {
@@ -208,8 +225,11 @@ public:
     SqliteConnection(const QString &path, Mode mode) : location_(BookLocation::File(path)), path_(path)
     {
         readOnly_ = mode == Mode::ReadOnly;
-        if (readOnly_ && (db_ = IdleFileReaders::Take(path)))
-            return; // checked when first opened; its cache comes with it
+        if (readOnly_) {
+            std::tie(db_, shelf_) = IdleFileReaders::Take(path);
+            if (db_)
+                return; // checked when first opened; its caches come with it
+        }
         int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
         if (mode == Mode::CreateNew)
             flags |= SQLITE_OPEN_CREATE;
@@ -220,6 +240,7 @@ public:
             sqlite3_close(db_);
             throw DbError(number, text, number);
         }
+        shelf_ = std::make_shared<SqliteStatementShelf>(db_);
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, BusyTimeoutMs);
         try {
@@ -230,6 +251,7 @@ public:
                 execute(QStringLiteral("PRAGMA synchronous=FULL"));
             }
         } catch (...) {
+            shelf_->finalizeAll();
             sqlite3_close_v2(db_);
             throw;
         }
@@ -242,10 +264,11 @@ public:
         if (readOnly_) {
             if (inPicture_)
                 sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-            IdleFileReaders::Keep(path_, db_);
+            IdleFileReaders::Keep(path_, db_, std::move(shelf_));
             return;
         }
         IdleFileReaders::WriterClosing(path_);
+        shelf_->finalizeAll();
         sqlite3_close_v2(db_);
     }
 
@@ -264,19 +287,22 @@ public:
 
     std::unique_ptr<EngineStatement> prepare(const QString &sql) override
     {
-        return std::make_unique<SqliteStatement>(db_, sql);
+        return std::make_unique<SqliteStatement>(db_, sql, shelf_);
     }
 
-    void execute(const QString &sql) override { SqliteStatement(db_, sql).execute(); }
+    void execute(const QString &sql) override { SqliteStatement(db_, sql, shelf_).execute(); }
 
     qint64 lastInsertedKey() override { return sqlite3_last_insert_rowid(db_); }
 
     std::vector<EngineColumn> tableColumns(const QString &table) override
     {
-        SqliteStatement info(db_, QStringLiteral("PRAGMA table_info(%1)").arg(Quote(table)));
+        // The pragma's table form takes the name as a value, so one statement
+        // serves every table.
+        SqliteStatement info(db_, QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), shelf_);
+        info.bind(1, table);
         std::vector<EngineColumn> columns;
         while (info.step())
-            columns.push_back({info.value(1).toString(), info.value(2).toString().toUpper()});
+            columns.push_back({info.value(0).toString(), info.value(1).toString().toUpper()});
         return columns;
     }
 
@@ -382,12 +408,13 @@ private:
 
     qint64 Scalar(const QString &sql)
     {
-        SqliteStatement statement(db_, sql);
+        SqliteStatement statement(db_, sql, shelf_);
         return statement.step() ? statement.int64(0) : 0;
     }
 
     BookLocation location_;
     sqlite3 *db_ = nullptr;
+    std::shared_ptr<SqliteStatementShelf> shelf_;
     QString path_;
     bool readOnly_ = false;
     bool inPicture_ = false;

@@ -1,5 +1,7 @@
 #include "platform/SqliteReaders.h"
 
+#include "platform/SqliteStatementShelf.h"
+
 #include <QFile>
 #include <mutex>
 #include <sqlite3.h>
@@ -15,8 +17,15 @@ constexpr std::size_t KeptReaders = 4;
 struct Kept {
     QString path;
     sqlite3 *db = nullptr;
+    std::shared_ptr<SqliteStatementShelf> shelf;
     dev_t device = 0;
     ino_t inode = 0;
+
+    void close()
+    {
+        shelf->finalizeAll();
+        sqlite3_close_v2(db);
+    }
 };
 
 bool Identify(const QString &path, dev_t &device, ino_t &inode)
@@ -59,7 +68,7 @@ int WritersOf(const QString &path)
 
 } // namespace
 
-sqlite3 *Take(const QString &path)
+Reader Take(const QString &path)
 {
     dev_t device = 0;
     ino_t inode = 0;
@@ -69,31 +78,31 @@ sqlite3 *Take(const QString &path)
     for (auto kept = readers.begin(); kept != readers.end(); ++kept) {
         if (kept->path != path)
             continue;
-        sqlite3 *db = kept->db;
-        const bool same = identified && kept->device == device && kept->inode == inode;
+        Kept taken = std::move(*kept);
+        const bool same = identified && taken.device == device && taken.inode == inode;
         readers.erase(kept);
         if (same)
-            return db;
-        sqlite3_close_v2(db);
-        return nullptr;
+            return {taken.db, std::move(taken.shelf)};
+        taken.close();
+        return {};
     }
-    return nullptr;
+    return {};
 }
 
-void Keep(const QString &path, sqlite3 *db)
+void Keep(const QString &path, sqlite3 *db, std::shared_ptr<SqliteStatementShelf> shelf)
 {
-    Kept kept{path, db};
+    Kept kept{path, db, std::move(shelf)};
     const std::lock_guard<std::mutex> lock(Guard());
-    if (WritersOf(path) == 0 || sqlite3_next_stmt(db, nullptr) || !sqlite3_get_autocommit(db)
+    if (WritersOf(path) == 0 || !kept.shelf->holdsEveryStatement() || !sqlite3_get_autocommit(db)
         || !Identify(path, kept.device, kept.inode)) {
-        sqlite3_close_v2(db);
+        kept.close();
         return;
     }
     sqlite3_trace_v2(db, 0, nullptr, nullptr);
     std::vector<Kept> &readers = Readers();
-    readers.push_back(kept);
+    readers.push_back(std::move(kept));
     if (readers.size() > KeptReaders) {
-        sqlite3_close_v2(readers.front().db);
+        readers.front().close();
         readers.erase(readers.begin());
     }
 }
@@ -125,7 +134,7 @@ void WriterClosing(const QString &path)
     std::vector<Kept> &readers = Readers();
     for (auto kept = readers.begin(); kept != readers.end();) {
         if (kept->path == path) {
-            sqlite3_close_v2(kept->db);
+            kept->close();
             kept = readers.erase(kept);
         } else {
             ++kept;

@@ -40,7 +40,7 @@ QStringList TableColumns(const Connection &connection, const QString &table)
 {
     const QStringList names = connection.columnNames(table);
     if (names.isEmpty()) // no such table: let the engine say so in its words
-        Statement(connection, QStringLiteral("SELECT 1 FROM %1").arg(Quote(table)));
+        Statement(connection, QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(Quote(table))).step();
     return names;
 }
 

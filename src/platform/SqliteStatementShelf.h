@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The prepared statements of one file handle that no one uses at the
+// moment, kept for the next statement of the same text: a grid's query, a
+// picker's look-up and a reader's picture prepare the same few statements
+// again and again, and preparing one costs more than running it on a few
+// rows. The engine prepares a kept statement again by itself when the
+// schema it was made for changed.
+class SqliteStatementShelf {
+public:
+    // Beyond this many the least recently used go.
+    static constexpr std::size_t Kept = 24;
+
+    explicit SqliteStatementShelf(sqlite3 *db) : db_(db) {}
+    ~SqliteStatementShelf();
+    SqliteStatementShelf(const SqliteStatementShelf &) = delete;
+    SqliteStatementShelf &operator=(const SqliteStatementShelf &) = delete;
+
+    // Whether statements of this text are kept: those the engine plans
+    // afresh at every run, not the pragmas that answer while being prepared.
+    static bool Keeps(const QByteArray &sql);
+
+    // A kept statement of this text, or null.
+    sqlite3_stmt *take(const QByteArray &sql);
+    // Resets the statement, clears its values and keeps it.
+    void put(const QByteArray &sql, sqlite3_stmt *statement);
+    // Whether every statement of the handle is one kept here, none running.
+    bool holdsEveryStatement() const;
+    void finalizeAll();
+
+private:
+    sqlite3 *db_;
+    std::vector<std::pair<QByteArray, sqlite3_stmt *>> idle_; // least recently put first
+};
