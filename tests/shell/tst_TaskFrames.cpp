@@ -7,7 +7,9 @@
 #include "shell/TaskWindow.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 #include <QTest>
 
@@ -38,6 +40,16 @@ QString CaptionOf(const QWidget *control)
         return button->text();
     return {};
 }
+
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -96,6 +108,45 @@ private slots:
                            CaptionRoom(control));
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
+    // The window is opaque: a control changing inside it repaints the window
+    // down from there, never its frame, title bar and all, behind it.
+    void typingRepaintsInsideTheFrame_data() { everyTaskWindow(); }
+    void typingRepaintsInsideTheFrame()
+    {
+        QWidget *shown = openFetchedTask();
+        QVERIFY(shown);
+        QLineEdit *box = nullptr;
+        for (QLineEdit *candidate : shown->findChildren<QLineEdit *>())
+            if (candidate->isVisible() && candidate->isEnabled() && !candidate->isReadOnly()) {
+                box = candidate;
+                break;
+            }
+        if (!box)
+            QSKIP("no text box to type in");
+        QVERIFY(QTest::qWaitForWindowExposed(shown->window()));
+        PaintCounter frame, typedIn;
+        shown->parentWidget()->installEventFilter(&frame);
+        box->installEventFilter(&typedIn);
+
+        QTest::keyClick(box, Qt::Key_9);
+
+        QTRY_VERIFY(typedIn.paints > 0);
+        QCOMPARE(frame.paints, 0);
+    }
+
+    // Filled, the window shows exactly what its frame showed through it.
+    void filledAsItsFrame_data() { everyTaskWindow(); }
+    void filledAsItsFrame()
+    {
+        QWidget *shown = openFetchedTask();
+        QVERIFY(shown);
+        QVERIFY(shown->autoFillBackground());
+        const QImage filled = shown->parentWidget()->grab().toImage();
+        shown->setAutoFillBackground(false);
+        const QImage seenThrough = shown->parentWidget()->grab().toImage();
+        QCOMPARE(filled, seenThrough);
     }
 
     void cleanup() { db_.reset(); }
