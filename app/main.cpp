@@ -1,6 +1,7 @@
 #include "TaskCommands.h"
 
 #include "platform/Platform.h"
+#include "platform/TableExtents.h"
 #include "screens/ToolkitWarmUp.h"
 #include "shell/DailyBackup.h"
 #include "shell/ModMain.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     if (!ModMain::Main())
         return 1;
     WarmUpToolkitWhileIdle();
+    CountTablesAhead(ModMain::DBConn());
     const int status = app.exec();
     if (status == 0)
         RunCleanEndTask();

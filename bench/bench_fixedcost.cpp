@@ -239,9 +239,11 @@ int main(int argc, char *argv[])
                   .arg(DurationText(MillisecondsOf([&] { book.addLargeBook(scale); }))));
     FailOnAnyBox();
     try {
-        StartProgramOn(book.folder(), signIn);
+        // The statistics a book in use carries, there before the program
+        // starts (a commit after would drop the counts made while signing in).
         RawDatabase raw(book.databasePath());
         raw.execute("ANALYZE");
+        StartProgramOn(book.folder(), signIn);
         BenchOpenings(first, book.databasePath());
         BenchFewRows(raw);
     } catch (const DbError &error) {

@@ -398,11 +398,13 @@ int main(int argc, char *argv[])
                   .arg(DurationText(MillisecondsOf([&] { book.addLargeBook(scale); }))));
     FailOnAnyBox();
     try {
-        StartProgramOn(book.folder());
         RawDatabase raw(book.databasePath());
         // A book in use carries the planner's statistics: the program
-        // refreshes them when it closes the book.
+        // refreshes them when it closes the book. Before the program starts,
+        // as they are there then (a commit after the start would also drop
+        // the counts made while signing in).
         raw.execute("ANALYZE");
+        StartProgramOn(book.folder());
         BenchPay(raw);
         BenchCheck(raw);
         BenchMove(raw);

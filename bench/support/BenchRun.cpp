@@ -2,6 +2,7 @@
 
 #include "Measure.h"
 #include "platform/Platform.h"
+#include "platform/TableExtents.h"
 #include "screens/ToolkitWarmUp.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
@@ -28,18 +29,20 @@ void FailOnAnyBox()
 namespace {
 void WarmUpAsAtSignIn()
 {
-    bool done = false;
+    int done = 0;
     double longestTurnMs = 0;
     QElapsedTimer whole, turn;
     whole.start();
     turn.start();
-    WarmUpToolkitWhileIdle([&] { done = true; });
-    while (!done) {
+    CountTablesAhead(ModMain::DBConn(), [&] { ++done; });
+    WarmUpToolkitWhileIdle([&] { ++done; });
+    while (done < 2) {
         QCoreApplication::processEvents();
         longestTurnMs = std::max(longestTurnMs, double(turn.nsecsElapsed()) / 1e6);
         turn.restart();
     }
-    PrintLine(QStringLiteral("the toolkit warmed up while signing in: %1 in all, the longest turn %2")
+    PrintLine(QStringLiteral("the toolkit warmed up and the tables counted while signing in: %1 in all, the "
+                             "longest turn %2")
                   .arg(DurationText(double(whole.nsecsElapsed()) / 1e6), DurationText(longestTurnMs)));
 }
 } // namespace

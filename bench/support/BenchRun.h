@@ -14,9 +14,9 @@ void Settle();
 void FailOnAnyBox();
 
 // How the bench passes the sign-in: as the program does, the toolkit warmed
-// up once a first window shows, as while the sign-in window waits (how
-// long, and its longest turn, printed), or straight on, to show what the
-// warm-up saves.
+// up and the book's tables counted once a first window shows, as while the
+// sign-in window waits (how long, and the longest turn, printed), or
+// straight on, to show what that saves.
 enum class SignIn { WarmingUp, Skipped };
 
 // The program as an operator starts it on a generated book file: its

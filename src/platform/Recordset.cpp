@@ -8,6 +8,7 @@
 #include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
 #include "platform/TableDeclaration.h"
+#include "platform/TableExtents.h"
 
 #include "platform/Engine.h"
 #include "platform/Platform.h"
@@ -71,12 +72,7 @@ Connection::TableExtent TableExtentOf(Connection &connection, const QString &tab
     const TableStamp stamp = StampOf(connection, table);
     if (const std::optional<Connection::TableExtent> known = connection.knownExtent(table, stamp))
         return *known;
-    Statement extent(connection, QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT min(rowid) FROM %1), "
-                                                "(SELECT max(rowid) FROM %1)")
-                                     .arg(Quote(table)));
-    extent.step();
-    const Connection::TableExtent found{extent.int64(0), extent.int64(1), extent.int64(2)};
-    extent.reset();
+    const Connection::TableExtent found = CountTable(connection, table);
     connection.rememberExtent(table, stamp, found);
     return found;
 }

@@ -10,6 +10,7 @@
 #include "platform/ServerSql.h"
 #include "platform/Statement.h"
 #include "platform/TableDeclaration.h"
+#include "platform/TableExtents.h"
 #include "shell/ModMain.h"
 
 #include <QTest>
@@ -407,6 +408,46 @@ private slots:
         QCOMPARE(statements.filter(QStringLiteral("count(*)")).isEmpty(), !counted);
         QCOMPARE(rs.recordCount(), int(shown.size()));
         QCOMPARE(Walk(rs), shown);
+    }
+
+    // Counted ahead while the operator signs in, a table is not counted
+    // again at its first opening, unless anything changed after the count
+    // began; what the window shows is the table as it is either way.
+    void countedAheadTakenOnlyWhileUnchanged_data() { countedAgainOnlyAfterAChange_data(); }
+    void countedAheadTakenOnlyWhileUnchanged()
+    {
+        QFETCH(Change, change);
+        QFETCH(bool, counted);
+        QFETCH(QStringList, shown);
+        TestDatabase db;
+        db.execute(QStringLiteral("INSERT INTO 部门管理 VALUES ('财务部'), ('人事部')"));
+        bool done = false;
+
+        CountTablesAhead(ModMain::DBConn(), [&] { done = true; });
+        Make(change, db);
+        QTRY_VERIFY(done);
+
+        QStringList statements;
+        ModMain::DBConn().engine().setTrace([&](const QString &sql) { statements << sql; });
+        Recordset rs;
+        rs.openTable(Departments, ModMain::DBConn(), LockKind::Optimistic);
+        ModMain::DBConn().engine().setTrace({});
+        QCOMPARE(statements.filter(QStringLiteral("count(*)")).isEmpty(), !counted);
+        QCOMPARE(rs.recordCount(), int(shown.size()));
+        QCOMPARE(Walk(rs), shown);
+    }
+
+    // A book that cannot be read counts nothing ahead, and says nothing.
+    void nothingCountedAheadOnAClosedBook()
+    {
+        TestDatabase db;
+        ModMain::DBConn().close();
+        bool done = false;
+
+        CountTablesAhead(ModMain::DBConn(), [&] { done = true; });
+
+        QTRY_VERIFY(done);
+        QVERIFY(!ModMain::DBConn().isOpen());
     }
 };
 
