@@ -5,6 +5,7 @@
 #include "BenchRun.h"
 #include "BenchTask.h"
 #include "BookGenerator.h"
+#include "DrawnCells.h"
 #include "Measure.h"
 #include "RawDatabase.h"
 #include "TaskCommands.h"
@@ -20,13 +21,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHash>
-#include <QImage>
-#include <QPainter>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
-#include <functional>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -119,34 +117,6 @@ void BenchOpenings(const char *first, const QString &book)
                            DurationText(Median(laterRaw[i]))));
 }
 
-// Where each cell in the grid's view stands, and which column of the raw
-// result it shows (the grid's headings are the column names).
-struct CellInView {
-    QRect rect;
-    int rawColumn;
-};
-
-std::vector<std::vector<CellInView>> CellsInView(const QTableView &grid, sqlite3 *db)
-{
-    RawStatement names(db, "SELECT * FROM 考勤信息 LIMIT 0");
-    QHash<QString, int> rawColumns;
-    for (int c = 0; c < sqlite3_column_count(names.handle()); ++c)
-        rawColumns.insert(QString::fromUtf8(sqlite3_column_name(names.handle(), c)), c);
-    const int lastRow = grid.rowAt(grid.viewport()->height() - 1);
-    const int lastColumn = grid.columnAt(grid.viewport()->width() - 1);
-    const int rows = lastRow >= 0 ? lastRow + 1 : grid.model()->rowCount();
-    const int columns = lastColumn >= 0 ? lastColumn + 1 : grid.model()->columnCount();
-    std::vector<std::vector<CellInView>> cells(rows);
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
-            const QString name = grid.model()->headerData(column, Qt::Horizontal).toString();
-            if (!rawColumns.contains(name))
-                Fail(QStringLiteral("the grid's column %1 is not a column of 考勤信息").arg(name));
-            cells[row].push_back({grid.visualRect(grid.model()->index(row, column)), rawColumns.value(name)});
-        }
-    return cells;
-}
-
 // FrmQueryCheck queried for one code from the middle of its picker's list,
 // beside two yardsticks: raw least, the count and the rows read; and raw
 // least with the texts drawn, the same reads and each visible cell's text
@@ -173,18 +143,17 @@ void BenchFewRows(RawDatabase &raw)
     query->click();
     Settle();
     const int rows = grid->model()->rowCount();
-    const std::vector<std::vector<CellInView>> cells = CellsInView(*grid, raw.handle());
-    QImage canvas(grid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    const QFont font = grid->font();
-    const auto readRows = [&](const std::function<void(sqlite3_stmt *, std::size_t)> &eachRow) {
+    DrawnCells drawn(*grid, raw.handle(), "考勤信息");
+    const auto readCount = [&] {
         RawStatement count(raw.handle(), "SELECT count(*) FROM 考勤信息 WHERE 员工编号 = ?");
         count.bindText(1, code.c_str());
         count.step();
         Sink = Sink + sqlite3_column_int64(count.handle(), 0);
-        RawStatement screen(raw.handle(), "SELECT * FROM 考勤信息 WHERE 员工编号 = ?");
-        screen.bindText(1, code.c_str());
-        for (std::size_t row = 0; screen.step(); ++row)
-            eachRow(screen.handle(), row);
+    };
+    const auto screen = [&] {
+        auto rows = std::make_unique<RawStatement>(raw.handle(), "SELECT * FROM 考勤信息 WHERE 员工编号 = ?");
+        rows->bindText(1, code.c_str());
+        return rows;
     };
     std::vector<double> handler, drawing, gridAlone, rawLeast, rawDrawn;
     for (int repetition = 0; repetition < QueryRepetitions; ++repetition) {
@@ -192,29 +161,23 @@ void BenchFewRows(RawDatabase &raw)
         handler.push_back(MillisecondsOf([&] { query->click(); }));
         drawing.push_back(MillisecondsOf([&] { Settle(); }));
         gridAlone.push_back(MillisecondsOf([&] { grid->viewport()->repaint(); }));
-        rawLeast.push_back(MillisecondsOf(
-            [&] { readRows([](sqlite3_stmt *stmt, std::size_t) { Sink = Sink + TouchColumns(stmt); }); }));
+        rawLeast.push_back(MillisecondsOf([&] {
+            readCount();
+            const auto rows = screen();
+            while (rows->step())
+                Sink = Sink + TouchColumns(rows->handle());
+        }));
         rawDrawn.push_back(MillisecondsOf([&] {
-            canvas.fill(Qt::white);
-            QPainter painter(&canvas);
-            painter.setFont(font);
-            readRows([&](sqlite3_stmt *stmt, std::size_t row) {
-                if (row >= cells.size())
-                    return;
-                for (const CellInView &cell : cells[row]) {
-                    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, cell.rawColumn));
-                    painter.drawText(cell.rect.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                                     QString::fromUtf8(text ? text : ""));
-                }
-            });
+            readCount();
+            drawn.draw(*screen());
         }));
     }
     PrintLine(QStringLiteral("FrmQueryCheck, one code (%1 rows, %2 x %3 cells in view): the press of 查询 %4, the "
                              "drawing after it %5 (the grid's cells alone %6); raw least count(*) and the rows %7; "
                              "raw least, read and the texts drawn once %8")
                   .arg(rows)
-                  .arg(cells.size())
-                  .arg(cells.empty() ? 0 : cells.front().size())
+                  .arg(drawn.rowsInView())
+                  .arg(drawn.columnsInView())
                   .arg(DurationText(Median(handler)), DurationText(Median(drawing)), DurationText(Median(gridAlone)),
                        DurationText(Median(rawLeast)), DurationText(Median(rawDrawn))));
     Close(task);

@@ -6,6 +6,7 @@
 
 #include "BenchRun.h"
 #include "BookGenerator.h"
+#include "DrawnCells.h"
 #include "Measure.h"
 #include "RawDatabase.h"
 #include "TaskCommands.h"
@@ -96,17 +97,32 @@ struct RawQuery {
 
     void countAndScreen(RawDatabase &raw, int rows, int offset = 0) const
     {
-        const std::string condition = where.empty() ? std::string() : " WHERE " + where;
-        RawStatement count(raw.handle(), ("SELECT count(*) FROM " + table + condition).c_str());
-        bind(count);
-        count.step();
-        Sink = Sink + sqlite3_column_int64(count.handle(), 0);
-        RawStatement screen(raw.handle(), ("SELECT * FROM " + table + condition + " LIMIT " + std::to_string(rows)
-                                           + " OFFSET " + std::to_string(offset))
-                                              .c_str());
+        count(raw);
+        RawStatement screen(raw.handle(), screenSql(rows, offset).c_str());
         bind(screen);
         while (screen.step())
             Sink = Sink + TouchColumns(screen.handle());
+    }
+    // The same reads, each visible cell's text drawn once.
+    void countAndDraw(RawDatabase &raw, int rows, DrawnCells &cells) const
+    {
+        count(raw);
+        RawStatement screen(raw.handle(), screenSql(rows, 0).c_str());
+        bind(screen);
+        cells.draw(screen);
+    }
+    void count(RawDatabase &raw) const
+    {
+        RawStatement count(raw.handle(), ("SELECT count(*) FROM " + table + condition()).c_str());
+        bind(count);
+        count.step();
+        Sink = Sink + sqlite3_column_int64(count.handle(), 0);
+    }
+    std::string condition() const { return where.empty() ? std::string() : " WHERE " + where; }
+    std::string screenSql(int rows, int offset) const
+    {
+        return "SELECT * FROM " + table + condition() + " LIMIT " + std::to_string(rows) + " OFFSET "
+             + std::to_string(offset);
     }
     void bind(RawStatement &statement) const
     {
@@ -123,8 +139,7 @@ void ExpectCount(const Window &window, long long expected, const QString &what)
 
 long long RawCount(RawDatabase &raw, const RawQuery &query)
 {
-    const std::string condition = query.where.empty() ? std::string() : " WHERE " + query.where;
-    RawStatement count(raw.handle(), ("SELECT count(*) FROM " + query.table + condition).c_str());
+    RawStatement count(raw.handle(), ("SELECT count(*) FROM " + query.table + query.condition()).c_str());
     query.bind(count);
     count.step();
     return sqlite3_column_int64(count.handle(), 0);
@@ -179,13 +194,18 @@ void BenchQuery(RawDatabase &raw, const Window &window, const QString &label, co
     const long long expected = RawCount(raw, rawQuery);
     ExpectCount(window, expected, label);
     const int screen = window.screenRows();
-    const Comparison comparison = Compare(
-        Repetitions, [&] { window.query(); }, [&] { rawQuery.countAndScreen(raw, screen); }, enterCriteria);
-    PrintComparison(QStringLiteral("%1: %2, %3 rows, count and first screen (%4 rows) vs raw count(*) and those rows")
-                        .arg(window.name, label)
-                        .arg(expected)
-                        .arg(screen),
-                    comparison);
+    DrawnCells cells(*window.find<QTableView>(window.gridName), raw.handle(), rawQuery.table);
+    const std::vector<double> sides = CompareSides(Repetitions,
+                                                   {[&] { window.query(); },
+                                                    [&] { rawQuery.countAndScreen(raw, screen); },
+                                                    [&] { rawQuery.countAndDraw(raw, screen, cells); }},
+                                                   enterCriteria);
+    const QString what = QStringLiteral("%1: %2, %3 rows, count and first screen (%4 rows)")
+                             .arg(window.name, label)
+                             .arg(expected)
+                             .arg(screen);
+    PrintComparison(what + QStringLiteral(" vs raw count(*) and those rows"), {sides[0], sides[1]});
+    PrintComparison(what + QStringLiteral(" vs the same reads with the texts drawn once"), {sides[0], sides[2]});
 }
 
 // Scrolling a shown result to its end and drawing the last screen.
@@ -202,8 +222,7 @@ void BenchScrollToEnd(RawDatabase &raw, const Window &window, const RawQuery &ra
             Settle();
         },
         [&] {
-            const std::string condition = rawQuery.where.empty() ? std::string() : " WHERE " + rawQuery.where;
-            RawStatement last(raw.handle(), ("SELECT * FROM " + rawQuery.table + condition
+            RawStatement last(raw.handle(), ("SELECT * FROM " + rawQuery.table + rawQuery.condition()
                                              + " ORDER BY rowid DESC LIMIT " + std::to_string(screen))
                                                 .c_str());
             rawQuery.bind(last);
