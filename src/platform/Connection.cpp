@@ -5,8 +5,11 @@
 #include "platform/SqlIdentifier.h"
 #include "platform/Statement.h"
 
+#include <atomic>
+
 namespace {
-std::uint64_t Openings = 0;
+// Readers open on other threads too (the counts made while signing in).
+std::atomic<std::uint64_t> Openings = 0;
 
 EngineConnection::Mode EngineMode(Connection::Mode mode)
 {
