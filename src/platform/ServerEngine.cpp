@@ -8,6 +8,7 @@
 #include "platform/SqlIdentifier.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <optional>
 
@@ -17,7 +18,7 @@ namespace {
 // so books kept side by side in one database do not wait for each other.
 constexpr int WriteLockClass = 1263817;
 
-qint64 Runs = 0;
+std::atomic<qint64> Runs = 0;
 
 struct TableNotes {
     qint64 own = 0;

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <atomic>
 #include <charconv>
 #include <optional>
 
@@ -18,7 +19,7 @@ enum TypeOid : Oid { BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, In
 // The number a busy book fails with on either engine.
 constexpr int BusyNumber = 5;
 
-std::uint64_t Statements = 0;
+std::atomic<std::uint64_t> Statements = 0;
 
 int LostConnectionCode()
 {
