@@ -95,10 +95,10 @@ struct RawQuery {
     std::string where; // empty: every row
     std::vector<std::string> parameters;
 
-    void countAndScreen(RawDatabase &raw, int rows, int offset = 0) const
+    void countAndScreen(RawDatabase &raw, int rows) const
     {
-        count(raw);
-        RawStatement screen(raw.handle(), screenSql(rows, offset).c_str());
+        Sink = Sink + count(raw);
+        RawStatement screen(raw.handle(), screenSql(rows).c_str());
         bind(screen);
         while (screen.step())
             Sink = Sink + TouchColumns(screen.handle());
@@ -106,23 +106,22 @@ struct RawQuery {
     // The same reads, each visible cell's text drawn once.
     void countAndDraw(RawDatabase &raw, int rows, DrawnCells &cells) const
     {
-        count(raw);
-        RawStatement screen(raw.handle(), screenSql(rows, 0).c_str());
+        Sink = Sink + count(raw);
+        RawStatement screen(raw.handle(), screenSql(rows).c_str());
         bind(screen);
         cells.draw(screen);
     }
-    void count(RawDatabase &raw) const
+    long long count(RawDatabase &raw) const
     {
         RawStatement count(raw.handle(), ("SELECT count(*) FROM " + table + condition()).c_str());
         bind(count);
         count.step();
-        Sink = Sink + sqlite3_column_int64(count.handle(), 0);
+        return sqlite3_column_int64(count.handle(), 0);
     }
     std::string condition() const { return where.empty() ? std::string() : " WHERE " + where; }
-    std::string screenSql(int rows, int offset) const
+    std::string screenSql(int rows) const
     {
-        return "SELECT * FROM " + table + condition() + " LIMIT " + std::to_string(rows) + " OFFSET "
-             + std::to_string(offset);
+        return "SELECT * FROM " + table + condition() + " LIMIT " + std::to_string(rows);
     }
     void bind(RawStatement &statement) const
     {
@@ -135,14 +134,6 @@ void ExpectCount(const Window &window, long long expected, const QString &what)
 {
     if (window.count() != expected)
         Fail(QStringLiteral("%1: %2 rows listed, %3 expected").arg(what).arg(window.count()).arg(expected));
-}
-
-long long RawCount(RawDatabase &raw, const RawQuery &query)
-{
-    RawStatement count(raw.handle(), ("SELECT count(*) FROM " + query.table + query.condition()).c_str());
-    query.bind(count);
-    count.step();
-    return sqlite3_column_int64(count.handle(), 0);
 }
 
 // Opening: the window is built, placed, and its picker bound to a list of
@@ -191,7 +182,7 @@ void BenchQuery(RawDatabase &raw, const Window &window, const QString &label, co
 {
     enterCriteria();
     window.query();
-    const long long expected = RawCount(raw, rawQuery);
+    const long long expected = rawQuery.count(raw);
     ExpectCount(window, expected, label);
     const int screen = window.screenRows();
     DrawnCells cells(*window.find<QTableView>(window.gridName), raw.handle(), rawQuery.table);
@@ -390,7 +381,7 @@ void BenchEmployees(RawDatabase &raw)
 {
     const Window record{QStringLiteral("FrmQueryRecord"), QStringLiteral("mnuQueryRecord"), "VSDataRecord"};
     record.open();
-    const QString code = QString::fromStdString(EmployeeCode(RawCount(raw, {"员工档案", {}, {}}) / 2));
+    const QString code = QString::fromStdString(EmployeeCode(RawQuery{"员工档案", {}, {}}.count(raw) / 2));
     BenchQuery(raw, record, QStringLiteral("code"), {"员工档案", "员工编号 = ?", {code.toStdString()}}, [&] {
         record.tick("ChkCode", true);
         record.find<QLineEdit>("TxtCode")->setText(code);

@@ -6,7 +6,6 @@
 #include "platform/TableDeclaration.h"
 
 #include <QHash>
-
 #include <QString>
 #include <QStringList>
 #include <cstdint>
