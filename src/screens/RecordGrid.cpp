@@ -3,6 +3,7 @@
 #include "platform/DbError.h"
 #include "screens/GridCellDelegate.h"
 #include "screens/GridExport.h"
+#include "screens/GridHeader.h"
 #include "screens/GridPrint.h"
 #include "screens/GridSource.h"
 #include "screens/RecordListModel.h"
@@ -29,6 +30,8 @@ RecordGrid::RecordGrid(QWidget *parent)
     : QTableView(parent), model_(new RecordListModel(this)), cells_(new GridCellDelegate(this)),
       runner_([](std::function<void()> work) { std::thread(std::move(work)).detach(); })
 {
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(model_);
     setItemDelegate(cells_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
