@@ -34,6 +34,20 @@ constexpr int AnalysisLimit = 1000;
     throw DbError(resultCode, text, engineCode, busy);
 }
 
+// Runs a statement of no answer through the shelf where a failure can be
+// told to no one, at a handle's end: the pool keeps no handle it left in a
+// transaction.
+void RunKeptQuietly(sqlite3 *db, SqliteStatementShelf &shelf, const QByteArray &sql)
+{
+    sqlite3_stmt *statement = shelf.take(sql);
+    if (!statement
+        && sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
+               != SQLITE_OK)
+        return;
+    sqlite3_step(statement);
+    shelf.put(sql, statement);
+}
+
 class SqliteStatement final : public EngineStatement {
 public:
     SqliteStatement(sqlite3 *db, const QString &sql, std::shared_ptr<SqliteStatementShelf> shelf = nullptr)
@@ -263,7 +277,7 @@ public:
     {
         if (readOnly_) {
             if (inPicture_)
-                sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+                RunKeptQuietly(db_, *shelf_, QByteArrayLiteral("COMMIT"));
             IdleFileReaders::Keep(path_, db_, std::move(shelf_));
             return;
         }
@@ -296,6 +310,15 @@ public:
 
     std::vector<EngineColumn> tableColumns(const QString &table) override
     {
+        // Committed schema versions only rise; one seen inside a write may
+        // be rolled back and taken again by another change, so what a write
+        // reads is not kept. The version is read first: a change landing
+        // before the columns are read makes the next look read them again.
+        const bool writing = sqlite3_txn_state(db_, nullptr) == SQLITE_TXN_WRITE;
+        const qint64 schema = writing ? -1 : Scalar(QStringLiteral("PRAGMA schema_version"));
+        if (!writing)
+            if (const std::vector<EngineColumn> *kept = shelf_->columnsOf(table, schema))
+                return *kept;
         // The pragma's table form takes the name as a value, so one statement
         // serves every table.
         SqliteStatement info(db_, QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), shelf_);
@@ -303,6 +326,8 @@ public:
         std::vector<EngineColumn> columns;
         while (info.step())
             columns.push_back({info.value(0).toString(), info.value(1).toString().toUpper()});
+        if (!writing)
+            shelf_->keepColumns(table, schema, columns);
         return columns;
     }
 

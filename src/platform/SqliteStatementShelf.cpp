@@ -58,3 +58,14 @@ void SqliteStatementShelf::finalizeAll()
         sqlite3_finalize(statement);
     idle_.clear();
 }
+
+const std::vector<EngineColumn> *SqliteStatementShelf::columnsOf(const QString &table, qint64 schemaVersion) const
+{
+    const auto found = columns_.constFind(table);
+    return found != columns_.cend() && found->first == schemaVersion ? &found->second : nullptr;
+}
+
+void SqliteStatementShelf::keepColumns(const QString &table, qint64 schemaVersion, std::vector<EngineColumn> columns)
+{
+    columns_.insert(table, {schemaVersion, std::move(columns)});
+}

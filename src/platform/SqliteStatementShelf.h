@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/Engine.h"
+
 #include <QByteArray>
+#include <QHash>
+#include <QString>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -13,7 +17,8 @@ struct sqlite3_stmt;
 // picker's look-up and a reader's picture prepare the same few statements
 // again and again, and preparing one costs more than running it on a few
 // rows. The engine prepares a kept statement again by itself when the
-// schema it was made for changed.
+// schema it was made for changed. A table's column list is kept here too:
+// reading it takes the engine longer than a query of a few rows.
 class SqliteStatementShelf {
 public:
     // Beyond this many the least recently used go.
@@ -36,7 +41,12 @@ public:
     bool holdsEveryStatement() const;
     void finalizeAll();
 
+    // The table's columns as kept under this version of the schema, or null.
+    const std::vector<EngineColumn> *columnsOf(const QString &table, qint64 schemaVersion) const;
+    void keepColumns(const QString &table, qint64 schemaVersion, std::vector<EngineColumn> columns);
+
 private:
     sqlite3 *db_;
+    QHash<QString, std::pair<qint64, std::vector<EngineColumn>>> columns_;
     std::vector<std::pair<QByteArray, sqlite3_stmt *>> idle_; // least recently put first
 };

@@ -113,6 +113,28 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, Statement(*reader, all).step());
     }
 
+    // A column list read inside a write that is rolled back is not the
+    // table's list once another change takes the schema's next version.
+    void columnsReadInARolledBackWrite()
+    {
+        TestDatabase db;
+        Connection &book = ModMain::DBConn();
+        db.execute(QStringLiteral("CREATE TABLE 临时 (甲 TEXT)"));
+        QCOMPARE(book.columnNames(QStringLiteral("临时")), QStringList{QStringLiteral("甲")});
+        {
+            WriteTransaction write(book);
+            Statement(book, QStringLiteral("ALTER TABLE 临时 ADD COLUMN 乙 TEXT")).execute();
+            QCOMPARE(book.columnNames(QStringLiteral("临时")),
+                     (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+        }
+
+        db.execute(QStringLiteral("ALTER TABLE 临时 ADD COLUMN 丙 TEXT"));
+
+        QCOMPARE(book.columnNames(QStringLiteral("临时")), (QStringList{QStringLiteral("甲"), QStringLiteral("丙")}));
+        QCOMPARE(Reader()->columnNames(QStringLiteral("临时")),
+                 (QStringList{QStringLiteral("甲"), QStringLiteral("丙")}));
+    }
+
     // A statement still held when its reader closes is finished with later,
     // and the reader is not handed out with it.
     void statementOutlivingItsReader()
