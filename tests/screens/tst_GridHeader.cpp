@@ -2,7 +2,9 @@
 
 #include "screens/GridHeader.h"
 
+#include <QImage>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -39,6 +41,45 @@ QSize MeasuredAfresh(Qt::Orientation orientation, QAbstractItemModel *model, con
     looks.applyTo(header);
     return header.sizeHint();
 }
+
+enum class Shown { Plain, RowSelected, SortIndicator, Narrowed };
+
+// A small table of the program's kind, its headers given or the view's own.
+struct SmallTable {
+    QStandardItemModel model{12, 4};
+    QTableView view;
+
+    explicit SmallTable(bool gridHeaders)
+    {
+        model.setHorizontalHeaderLabels(
+            {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("部门"), QStringLiteral("排班")});
+        if (gridHeaders) {
+            view.setHorizontalHeader(new GridHeader(Qt::Horizontal, &view));
+            view.setVerticalHeader(new GridHeader(Qt::Vertical, &view));
+        }
+        view.setModel(&model);
+        view.setSelectionBehavior(QAbstractItemView::SelectRows);
+        view.resize(420, 200);
+    }
+    void show(Shown shown)
+    {
+        switch (shown) {
+        case Shown::Plain:
+            break;
+        case Shown::RowSelected:
+            view.selectRow(2);
+            break;
+        case Shown::SortIndicator:
+            view.horizontalHeader()->setSortIndicatorShown(true);
+            view.horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+            break;
+        case Shown::Narrowed:
+            view.setColumnWidth(1, 24);
+            break;
+        }
+    }
+    QImage grabbed() { return view.grab().toImage(); }
+};
 
 } // namespace
 
@@ -105,6 +146,32 @@ private slots:
         if (change != Change::None)
             QVERIFY2(expected != before, "the change should change the header's size");
         QCOMPARE(header.sizeHint(), expected);
+    }
+
+    // Sections drawn from kept pictures look as QHeaderView draws them,
+    // when drawn first, again from what was kept, and after a change of
+    // their state over the pictures kept of the plain ones.
+    void drawnAsQHeaderView_data()
+    {
+        QTest::addColumn<Shown>("shown");
+        QTest::newRow("plain") << Shown::Plain;
+        QTest::newRow("a row selected") << Shown::RowSelected;
+        QTest::newRow("a sort indicator") << Shown::SortIndicator;
+        QTest::newRow("a section narrower than its text") << Shown::Narrowed;
+    }
+    void drawnAsQHeaderView()
+    {
+        QFETCH(Shown, shown);
+        SmallTable grid(true);
+        SmallTable plain(false);
+        QCOMPARE(grid.grabbed(), plain.grabbed());
+        grid.show(shown);
+        plain.show(shown);
+
+        const QImage expected = plain.grabbed();
+        QCOMPARE(grid.grabbed(), expected);
+        QVERIFY(static_cast<GridHeader *>(grid.view.horizontalHeader())->keptSections() > 0);
+        QCOMPARE(grid.grabbed(), expected);
     }
 };
 
