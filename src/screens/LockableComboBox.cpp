@@ -11,7 +11,12 @@ LockableComboBox::LockableComboBox(QWidget *parent) : QComboBox(parent)
     // What is typed is what is stored: nothing completes it from the list
     // (a completer would also make the first Enter accept its completion,
     // and match the list regardless of letter case), nor joins the list.
-    setEditable(true);
+    // setEditable(true) would also build the popup's list now, as the
+    // style's popup hint for a box not yet editable asks; a line edit given
+    // makes the box editable and leaves the list to the first popup.
+    auto *edit = new QLineEdit(this);
+    edit->setPalette(palette());
+    setLineEdit(edit);
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
 }
