@@ -1,10 +1,22 @@
 #include "screens/LockableComboBox.h"
 
+#include <QApplication>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <algorithm>
 #include <iterator>
+
+namespace {
+
+QCompleter *Placeholder()
+{
+    static QCompleter *const placeholder = new QCompleter(qApp);
+    return placeholder;
+}
+
+} // namespace
 
 LockableComboBox::LockableComboBox(QWidget *parent) : QComboBox(parent)
 {
@@ -13,9 +25,12 @@ LockableComboBox::LockableComboBox(QWidget *parent) : QComboBox(parent)
     // and match the list regardless of letter case), nor joins the list.
     // setEditable(true) would also build the popup's list now, as the
     // style's popup hint for a box not yet editable asks; a line edit given
-    // makes the box editable and leaves the list to the first popup.
+    // makes the box editable and leaves the list to the first popup. It
+    // comes with a completer, taken off again at once, so that the box does
+    // not build a default one over its list only to have it dropped.
     auto *edit = new QLineEdit(this);
     edit->setPalette(palette());
+    edit->setCompleter(Placeholder());
     setLineEdit(edit);
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);

@@ -43,6 +43,7 @@ private slots:
         QVERIFY(box.isEditable());
         QVERIFY(box.lineEdit());
         QCOMPARE(box.completer(), nullptr);
+        QCOMPARE(box.lineEdit()->completer(), nullptr);
 
         box.showPopup();
         plain.showPopup();
