@@ -12,11 +12,12 @@ class QObject;
 // The rows of a grid source read so far, as display texts: chunks of
 // ChunkRows rows around the rows asked for, at most MaxChunks of them, the
 // least recently used let go first. What it holds stays small, so dropping
-// it all is quick too.
+// it all is quick too. A chunk is about a screen of rows: a new result's
+// first screen reads little more than it shows.
 class RowCache {
 public:
-    static constexpr int ChunkRows = 64;
-    static constexpr int MaxChunks = 16;
+    static constexpr int ChunkRows = 16;
+    static constexpr int MaxChunks = 64;
 
     void clear();
     // The texts of a row, read with its chunk when not held. Throws DbError
