@@ -1,7 +1,6 @@
 #include "screens/GridHeader.h"
 
 #include <QAbstractItemModel>
-#include <QImage>
 #include <QPainter>
 #include <QStyleOptionHeaderV2>
 #include <algorithm>
@@ -21,18 +20,6 @@ bool AllPlainColours(const QPalette &palette)
     return true;
 }
 
-bool Opaque(const QImage &image)
-{
-    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < pixels.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
-        for (int x = 0; x < pixels.width(); ++x)
-            if (qAlpha(line[x]) != 255)
-                return false;
-    }
-    return true;
-}
-
 } // namespace
 
 GridHeader::GridHeader(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent)
@@ -47,14 +34,36 @@ QSize GridHeader::sizeHint() const
     Measured now = measuredNow();
     if (size_.isValid() && now == measured_)
         return size_;
-    // Measured here, not by QHeaderView::sizeHint(), which keeps its last
-    // size across some of these changes (the sort indicator shown).
-    QSize size(0, 0);
-    for (const int section : now.sections)
-        size = size.expandedTo(sectionSizeFromContents(section));
-    size_ = size;
+    if (const QSize *kept = Sizes().object(now)) {
+        size_ = *kept;
+    } else {
+        // Measured here, not by QHeaderView::sizeHint(), which keeps its last
+        // size across some of these changes (the sort indicator shown).
+        QSize size(0, 0);
+        for (const int section : now.sections)
+            size = size.expandedTo(sectionSizeFromContents(section));
+        size_ = size;
+        Sizes().insert(now, new QSize(size));
+    }
     measured_ = std::move(now);
     return size_;
+}
+
+int GridHeader::KeptPictures()
+{
+    return Pictures().count();
+}
+
+QCache<GridHeader::Measured, QSize> &GridHeader::Sizes()
+{
+    static QCache<Measured, QSize> sizes(KeptSizes);
+    return sizes;
+}
+
+QCache<GridHeader::Section, QImage> &GridHeader::Pictures()
+{
+    static QCache<Section, QImage> pictures(KeptSections);
+    return pictures;
 }
 
 // The sections QHeaderView measures: the first hundred shown, and those
@@ -62,6 +71,7 @@ QSize GridHeader::sizeHint() const
 GridHeader::Measured GridHeader::measuredNow() const
 {
     Measured now;
+    now.orientation = orientation();
     const int sections = count();
     const QAbstractItemModel *source = model();
     const auto take = [&](int section) {
@@ -80,7 +90,7 @@ GridHeader::Measured GridHeader::measuredNow() const
             take(last);
             ++taken;
         }
-    now.font = font();
+    now.font = font().key();
     now.style = style();
     now.sortIndicatorShown = isSortIndicatorShown();
     return now;
@@ -101,24 +111,24 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     initStyleOption(&option);
     initStyleOptionForIndex(&option, logicalIndex);
     option.rect = rect;
-    const Section key = SectionOf(option, *painter, style(), font());
-    QPixmap *drawn = drawn_.object(key);
+    const Section key = sectionOf(option, *painter);
+    QImage *drawn = Pictures().object(key);
     if (!drawn) {
-        drawn = new QPixmap(drawnAlone(*painter, rect, logicalIndex, option));
-        drawn_.insert(key, drawn);
+        drawn = new QImage(drawnAlone(*painter, rect, logicalIndex, option));
+        Pictures().insert(key, drawn);
     }
     if (drawn->isNull())
         QHeaderView::paintSection(painter, rect, logicalIndex);
     else
-        painter->drawPixmap(rect.topLeft(), *drawn);
+        painter->drawImage(rect.topLeft(), *drawn);
 }
 
-GridHeader::Section GridHeader::SectionOf(const QStyleOptionHeaderV2 &option, const QPainter &painter,
-                                          const QStyle *style, const QFont &widgetFont)
+GridHeader::Section GridHeader::sectionOf(const QStyleOptionHeaderV2 &option, const QPainter &painter) const
 {
     Section key;
     key.text = option.text;
     key.section = option.section;
+    key.orientation = option.orientation;
     key.state = int(option.state);
     key.position = option.position;
     key.selectedPosition = option.selectedPosition;
@@ -132,29 +142,34 @@ GridHeader::Section GridHeader::SectionOf(const QStyleOptionHeaderV2 &option, co
     key.dragTarget = option.isSectionDragTarget;
     key.size = option.rect.size();
     key.pixelRatio = painter.device()->devicePixelRatio();
-    key.font = painter.font();
-    key.widgetFont = widgetFont;
-    key.style = style;
+    key.font = painter.font().key();
+    key.widgetFont = font().key();
+    key.style = style();
     key.renderHints = int(painter.renderHints());
     return key;
 }
 
-QPixmap GridHeader::drawnAlone(const QPainter &painter, const QRect &rect, int logicalIndex,
-                               const QStyleOptionHeaderV2 &option) const
+QImage GridHeader::drawnAlone(const QPainter &painter, const QRect &rect, int logicalIndex,
+                              const QStyleOptionHeaderV2 &option) const
 {
     if (!AllPlainColours(option.palette))
         return {};
+    // Drawn on an opaque picture, as on a window, twice over two grounds:
+    // where the two differ, the section leaves something of its ground.
     const qreal ratio = painter.device()->devicePixelRatio();
-    QPixmap pixmap(rect.size() * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter alone(&pixmap);
+    const auto drawnOver = [&](Qt::GlobalColor ground) {
+        QImage image(rect.size() * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(ground);
+        QPainter alone(&image);
         alone.setFont(painter.font());
         alone.setRenderHints(painter.renderHints());
         alone.setPen(painter.pen());
         alone.setBrush(painter.brush());
         QHeaderView::paintSection(&alone, QRect(QPoint(0, 0), rect.size()), logicalIndex);
-    }
-    return Opaque(pixmap.toImage()) ? pixmap : QPixmap();
+        alone.end();
+        return image;
+    };
+    QImage image = drawnOver(Qt::black);
+    return image == drawnOver(Qt::white) ? image : QImage();
 }

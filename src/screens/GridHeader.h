@@ -1,49 +1,56 @@
 #pragma once
 
 #include <QCache>
-#include <QFont>
 #include <QHeaderView>
-#include <QPixmap>
+#include <QImage>
 #include <QSize>
 #include <QStringList>
 #include <vector>
 
 class QStyleOptionHeaderV2;
 
-// A grid's header that measures its sections' texts only when they changed.
-// Every new result resets the grid's model, and the header then measures
-// the texts of up to 200 sections again for its size (each text shaped by
-// the style), although the columns' names and the rows' numbers are mostly
-// the ones of the last result: that measuring took longer than the query
-// of a single row. The size is measured again whenever what it is measured
-// from differs. For the same reason each section's picture is kept: the
-// header repaints every section after a reset, and drawing a kept one is a
-// copy where the style would lay out and draw its text again.
+// A grid's header that measures and draws its sections only when what they
+// show changed. Every new result resets the grid's model, and a header then
+// measures the texts of up to 200 sections again for its size and draws
+// every section again, each text shaped by the style, although the
+// columns' names and the rows' numbers are mostly those of the last result,
+// or of the same window opened before: that took longer than the query of
+// a single row. Sizes and sections' pictures are kept for every grid's
+// headers, under everything they are measured or drawn from, and a section
+// is copied from its picture where it goes.
 class GridHeader : public QHeaderView {
     Q_OBJECT
 public:
+    // More than the sections of a few screens in every state they are drawn
+    // in; the least recently drawn go first.
+    static constexpr int KeptSections = 512;
+    static constexpr int KeptSizes = 64;
+
     explicit GridHeader(Qt::Orientation orientation, QWidget *parent = nullptr);
 
-    // More than the sections of any screen in every state they are drawn in.
-    static constexpr int KeptSections = 512;
-
     QSize sizeHint() const override;
-    int keptSections() const { return drawn_.count(); }
+    // The pictures kept for all grids' headers.
+    static int KeptPictures();
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
 
 private:
-    // What the header's size is measured from: the sections it measures
-    // with their texts (the model gives a header nothing else), and what
-    // changes the size of every section.
+    // What a header's size is measured from: the sections it measures with
+    // their texts (the model gives a header nothing else), and what changes
+    // the size of every section.
     struct Measured {
+        int orientation = 0;
         std::vector<int> sections;
         QStringList texts;
-        QFont font;
+        QString font;
         const QStyle *style = nullptr;
         bool sortIndicatorShown = false;
         bool operator==(const Measured &) const = default;
+        friend size_t qHash(const Measured &key, size_t seed)
+        {
+            return qHashMulti(seed, key.orientation, key.texts, key.font);
+        }
     };
     Measured measuredNow() const;
 
@@ -51,6 +58,7 @@ private:
     struct Section {
         QString text;
         int section = 0;
+        int orientation = 0;
         int state = 0;
         int position = 0;
         int selectedPosition = 0;
@@ -64,8 +72,8 @@ private:
         bool dragTarget = false;
         QSize size;
         qreal pixelRatio = 1;
-        QFont font;        // the painter's
-        QFont widgetFont;  // the option's metrics
+        QString font;       // the painter's
+        QString widgetFont; // the option's metrics
         const QStyle *style = nullptr;
         int renderHints = 0;
         bool operator==(const Section &) const = default;
@@ -74,15 +82,16 @@ private:
             return qHashMulti(seed, key.text, key.section, key.state, key.size.width(), key.size.height());
         }
     };
-    static Section SectionOf(const QStyleOptionHeaderV2 &option, const QPainter &painter, const QStyle *style,
-                             const QFont &widgetFont);
+    Section sectionOf(const QStyleOptionHeaderV2 &option, const QPainter &painter) const;
     // The section drawn on its own, or a null picture where copying it
-    // would not give the same pixels (a part of it left transparent, a
+    // would not give the same pixels (a part of it left uncovered, a
     // patterned brush that is drawn from the widget's origin).
-    QPixmap drawnAlone(const QPainter &painter, const QRect &rect, int logicalIndex,
-                       const QStyleOptionHeaderV2 &option) const;
+    QImage drawnAlone(const QPainter &painter, const QRect &rect, int logicalIndex,
+                      const QStyleOptionHeaderV2 &option) const;
+
+    static QCache<Measured, QSize> &Sizes();
+    static QCache<Section, QImage> &Pictures();
 
     mutable Measured measured_;
     mutable QSize size_;
-    mutable QCache<Section, QPixmap> drawn_{KeptSections};
 };

@@ -170,7 +170,7 @@ private slots:
 
         const QImage expected = plain.grabbed();
         QCOMPARE(grid.grabbed(), expected);
-        QVERIFY(static_cast<GridHeader *>(grid.view.horizontalHeader())->keptSections() > 0);
+        QVERIFY(GridHeader::KeptPictures() > 0);
         QCOMPARE(grid.grabbed(), expected);
     }
 };
