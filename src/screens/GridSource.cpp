@@ -73,6 +73,19 @@ struct GridSource::State {
 
     State(const Connection &book, const QString &table) : book(book), table(table) {}
 
+    // Keeps the place of a row. Beyond MaxPlaces (a sweep through a large
+    // table leaves one a chunk) every second place goes, the ends kept: a
+    // jump then reads a few more rowids, and a refresh has few to drop.
+    void keepPlace(int position, qint64 rowid)
+    {
+        places.insert_or_assign(position, rowid);
+        if (int(places.size()) <= MaxPlaces)
+            return;
+        bool drop = false;
+        for (auto place = std::next(places.begin()); place != std::prev(places.end()); drop = !drop)
+            place = drop ? places.erase(place) : std::next(place);
+    }
+
     QString from() const { return Quote(table); }
 
     // The condition comes first in every statement, so that its own "?" or
@@ -238,6 +251,11 @@ int GridSource::rowCount() const
     return d->count;
 }
 
+int GridSource::placesKept() const
+{
+    return int(d->places.size());
+}
+
 int GridSource::columnCount() const
 {
     return int(d->names.size());
@@ -268,10 +286,12 @@ qint64 GridSource::knownEnd(bool last)
     const int position = last ? s.count - 1 : 0;
     if (const auto known = s.places.find(position); known != s.places.end())
         return known->second;
-    return s.places[position] = Scalar(s.own,
-                                       QStringLiteral("SELECT rowid FROM %1%2 ORDER BY rowid%3 LIMIT 1")
-                                           .arg(s.from(), s.condition(), last ? QStringLiteral(" DESC") : QString()),
-                                       s.parameters);
+    const qint64 rowid = Scalar(s.own,
+                                QStringLiteral("SELECT rowid FROM %1%2 ORDER BY rowid%3 LIMIT 1")
+                                    .arg(s.from(), s.condition(), last ? QStringLiteral(" DESC") : QString()),
+                                s.parameters);
+    s.keepPlace(position, rowid);
+    return rowid;
 }
 
 // A result in the engine's order is counted, and its rowids are collected
@@ -422,7 +442,7 @@ int GridSource::positionOf(qint64 rowid)
         return -1;
     const int between = int(counted.int64(0));
     const int position = fromBelow ? at->first + between : after->first - between;
-    s.places.emplace(position, rowid);
+    s.keepPlace(position, rowid);
     return position;
 }
 
@@ -435,9 +455,9 @@ qint64 GridSource::walk(Statement &rowids, int reached, qint64 rowid, int direct
         rowid = rowids.int64(0);
         reached += direction;
         if (reached % RowCache::ChunkRows == 0)
-            s.places.emplace(reached, rowid);
+            s.keepPlace(reached, rowid);
     }
-    s.places[reached] = rowid;
+    s.keepPlace(reached, rowid);
     return rowid;
 }
 
@@ -453,12 +473,12 @@ int GridSource::visitInRowidOrder(int first, int count, const RowVisitor &visit)
     while (read->step()) {
         last = read->int64(0);
         if (fromTheStart && visited == 0)
-            s.places[0] = last;
+            s.keepPlace(0, last);
         visit(SourceRow(&*read, 1));
         ++visited;
     }
     if (visited > 0)
-        s.places[first + visited - 1] = last;
+        s.keepPlace(first + visited - 1, last);
     return visited;
 }
 

@@ -38,7 +38,7 @@ private:
 //
 // A table's rows come in rowid order and are read by rowid keyset, never by
 // OFFSET: the places of the chunks read are remembered by position until
-// the book changes, and a stretch between two known places whose rowids
+// the book changes (at most MaxPlaces of them), and a stretch between two known places whose rowids
 // have no gap is reckoned without reading (a table without deletions is one
 // such stretch). A jump into a stretch with gaps reads rowids from the
 // nearest known place.
@@ -62,6 +62,7 @@ private:
 class GridSource {
 public:
     enum class Order { Engine, NewestFirst };
+    static constexpr int MaxPlaces = 4096;
 
     // Every row of the table, every column (or those named) in table order.
     static std::unique_ptr<GridSource> Table(const Connection &book, const QString &table,
@@ -107,6 +108,7 @@ public:
     // not one of them. In a table's stretch without gaps it is reckoned;
     // otherwise counted from the nearest known place, which is then known.
     int positionOf(qint64 rowid);
+    int placesKept() const;
     // The same rows handed over one by one without a conversion, for an
     // export; returns how many there were (fewer than asked only where a
     // file read without a held picture lost rows at the end). A picture lost

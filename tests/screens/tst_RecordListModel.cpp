@@ -12,6 +12,7 @@
 #include "screens/LockableComboBox.h"
 #include "screens/RecordGrid.h"
 #include "screens/RecordListModel.h"
+#include "screens/RowCache.h"
 #include "shell/ModMain.h"
 
 #include <QPointer>
@@ -395,6 +396,31 @@ private slots:
         QCOMPARE(Cell(model, 0), QStringLiteral("D0000")); // let go of, and read again
         QCOMPARE(Cell(model, 8999), QStringLiteral("D8999"));
         QCOMPARE(model.chunksHeld(), RowCache::MaxChunks);
+    }
+
+    // A sweep through a table with gaps keeps a bounded number of places,
+    // and rows are found right after, at any place and by rowid.
+    void placesStayBounded()
+    {
+        TestDatabase db;
+        db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+                                  "INSERT INTO 部门管理 SELECT 'D' || i FROM n"),
+                   {(GridSource::MaxPlaces + 300) * RowCache::ChunkRows});
+        db.execute(QStringLiteral("DELETE FROM 部门管理 WHERE rowid % 7 = 0"));
+        const auto source = GridSource::Table(ModMain::DBConn(), Departments);
+        source->refresh();
+        for (int first = 0; first < source->rowCount(); first += RowCache::ChunkRows)
+            source->readRows(first, RowCache::ChunkRows);
+        QVERIFY(source->placesKept() <= GridSource::MaxPlaces);
+
+        const QString at = QStringLiteral("SELECT rowid, 部门名称 FROM 部门管理 ORDER BY rowid LIMIT 1 OFFSET ?");
+        for (const int position : {source->rowCount() - 1, 0, 40001, 17, 40000, 58000}) {
+            const QVariantList stored = db.rows(at, {position}).value(0);
+            const std::vector<QStringList> read = source->readRows(position, 1);
+            QCOMPARE(int(read.size()), 1);
+            QCOMPARE(read.front().value(0), stored.value(1).toString());
+            QCOMPARE(source->positionOf(stored.value(0).toLongLong()), position);
+        }
     }
 
     void querySourceTakesParameters_data()
