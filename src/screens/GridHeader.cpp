@@ -98,11 +98,12 @@ GridHeader::Measured GridHeader::measuredNow() const
 
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    // Copied pixels land where drawn ones would only under a whole-pixel
-    // move, drawn over as they are.
+    // A copy gives the pixels drawing would give only where the section
+    // starts on a whole device pixel and is drawn over what is there.
     const QTransform &transform = painter->worldTransform();
+    const qreal ratio = painter->device()->devicePixelRatio();
     if (!rect.isValid() || transform.type() > QTransform::TxTranslate || transform.dx() != int(transform.dx())
-        || transform.dy() != int(transform.dy()) || painter->opacity() != 1
+        || transform.dy() != int(transform.dy()) || ratio != int(ratio) || painter->opacity() != 1
         || painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
         QHeaderView::paintSection(painter, rect, logicalIndex);
         return;
