@@ -38,9 +38,9 @@ private:
 //
 // A table's rows come in rowid order and are read by rowid keyset, never by
 // OFFSET: the places of the chunks read are remembered by position until
-// the book changes (at most MaxPlaces of them), and a stretch between two known places whose rowids
-// have no gap is reckoned without reading (a table without deletions is one
-// such stretch). A jump into a stretch with gaps reads rowids from the
+// the book changes (at most MaxPlaces of them), and a stretch between two
+// known places whose rowids have no gap is reckoned without reading (a
+// table without deletions is one such stretch). A jump into a stretch with gaps reads rowids from the
 // nearest known place.
 // A query's rows come in the engine's order. Where that is rowid order
 // (Connection::selectsInRowidOrder), they are read as a table's are, the
