@@ -4,6 +4,7 @@
 // screen drawn, scroll to the end. Each figure is set beside the raw sqlite3
 // C API counting the same rows and reading the rows on screen.
 
+#include "BareRows.h"
 #include "BenchRun.h"
 #include "BookGenerator.h"
 #include "DrawnCells.h"
@@ -26,6 +27,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
@@ -130,6 +134,42 @@ struct RawQuery {
     }
 };
 
+// The least a Qt program does at a press of 查询: the count and the first
+// screen's rows read raw into a plain model, the count's label set, a
+// QTableView as large as the window's grid and in its font drawing them.
+class BareQuery {
+public:
+    explicit BareQuery(const QTableView &like)
+    {
+        window_.setFont(like.font());
+        window_.resize(like.width(), like.height() + CountHeight);
+        label_.setGeometry(0, 0, like.width(), CountHeight);
+        grid_.setGeometry(0, CountHeight, like.width(), like.height());
+        grid_.setWordWrap(false);
+        grid_.setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid_.verticalHeader()->setDefaultSectionSize(like.verticalHeader()->defaultSectionSize());
+        grid_.setModel(&rows_);
+        window_.show();
+        Settle();
+    }
+    void press(RawDatabase &raw, const RawQuery &query, int screen)
+    {
+        const long long count = query.count(raw);
+        RawStatement rows(raw.handle(), query.screenSql(screen).c_str());
+        query.bind(rows);
+        rows_.take(count, rows);
+        label_.setText(QString::number(count));
+        Settle();
+    }
+
+private:
+    static constexpr int CountHeight = 20;
+    QWidget window_;
+    QLabel label_{&window_};
+    QTableView grid_{&window_};
+    BareRows rows_;
+};
+
 void ExpectCount(const Window &window, long long expected, const QString &what)
 {
     if (window.count() != expected)
@@ -185,11 +225,14 @@ void BenchQuery(RawDatabase &raw, const Window &window, const QString &label, co
     const long long expected = rawQuery.count(raw);
     ExpectCount(window, expected, label);
     const int screen = window.screenRows();
-    DrawnCells cells(*window.find<QTableView>(window.gridName), raw.handle(), rawQuery.table);
+    const auto &grid = *window.find<QTableView>(window.gridName);
+    DrawnCells cells(grid, raw.handle(), rawQuery.table);
+    BareQuery bare(grid);
     const std::vector<double> sides = CompareSides(Repetitions,
                                                    {[&] { window.query(); },
                                                     [&] { rawQuery.countAndScreen(raw, screen); },
-                                                    [&] { rawQuery.countAndDraw(raw, screen, cells); }},
+                                                    [&] { rawQuery.countAndDraw(raw, screen, cells); },
+                                                    [&] { bare.press(raw, rawQuery, screen); }},
                                                    enterCriteria);
     const QString what = QStringLiteral("%1: %2, %3 rows, count and first screen (%4 rows)")
                              .arg(window.name, label)
@@ -197,6 +240,7 @@ void BenchQuery(RawDatabase &raw, const Window &window, const QString &label, co
                              .arg(screen);
     PrintComparison(what + QStringLiteral(" vs raw count(*) and those rows"), {sides[0], sides[1]});
     PrintComparison(what + QStringLiteral(" vs the same reads with the texts drawn once"), {sides[0], sides[2]});
+    PrintComparison(what + QStringLiteral(" vs the same reads shown by a bare Qt grid"), {sides[0], sides[3]});
 }
 
 // Scrolling a shown result to its end and drawing the last screen.
@@ -359,22 +403,78 @@ void BenchComment(RawDatabase &raw)
     comment.close();
 }
 
+// The least a Qt program does to open the shift query: a window of the same
+// controls, in the same font and place, built in the main window's area, the
+// shift's count and first rows read raw into a plain model, shown and drawn.
+struct Placement {
+    QString title;
+    QFont font;
+    QSize size;
+    QPoint framePosition;
+};
+
+QMdiSubWindow *OpenBareShifts(RawDatabase &raw, const RawQuery &query, const Placement &like)
+{
+    auto *window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(like.title);
+    window->setFont(like.font);
+    window->setFixedSize(like.size);
+    auto *label = new QLabel(QStringLiteral("排班信息:"), window);
+    label->move(0, 0);
+    auto *shift = new QComboBox(window);
+    shift->setEditable(true);
+    shift->addItems({QStringLiteral("上午"), QStringLiteral("下午"), QStringLiteral("全天"), QStringLiteral("夜班")});
+    shift->setCurrentText(QStringLiteral("全天"));
+    shift->setGeometry(88, 0, 97, 20);
+    auto *find = new QPushButton(QStringLiteral("查询(&Q)"), window);
+    find->setGeometry(200, 0, 81, 25);
+    find->setDefault(true);
+    auto *back = new QPushButton(QStringLiteral("返回(&R)"), window);
+    back->setGeometry(288, 0, 81, 25);
+    auto *rows = new BareRows(window);
+    auto *grid = new QTableView(window);
+    grid->setGeometry(8, 40, 425, 313);
+    grid->setWordWrap(false);
+    grid->setModel(rows);
+    const long long count = query.count(raw);
+    RawStatement screen(raw.handle(), query.screenSql(12).c_str());
+    query.bind(screen);
+    rows->take(count, screen);
+    QMdiSubWindow *frame = ModMain::MainWindow()->mdiArea()->addSubWindow(window);
+    frame->move(like.framePosition);
+    frame->show();
+    Settle();
+    return frame;
+}
+
 void BenchShifts(RawDatabase &raw)
 {
     const Window shifts{QStringLiteral("FrmQueryPB"), QStringLiteral("查询排班"), "DG"};
-    const Comparison opening = Compare(
-        Repetitions, [&] { shifts.open(); },
-        [&] {
-            RawQuery{"员工档案", "排班 = ?", {"全天"}}.countAndScreen(raw, 12);
-        },
-        [&] {
-            if (ModMain::MainWindow()->taskFrame(shifts.name))
-                shifts.close();
-        });
-    PrintComparison(QStringLiteral("open FrmQueryPB, the 全天 shift queried and its first screen drawn vs raw count(*) "
-                                   "and 12 rows"),
-                    opening);
+    const RawQuery query{"员工档案", "排班 = ?", {"全天"}};
+    shifts.open();
+    const QWidget *opened = shifts.widget();
+    const Placement like{opened->windowTitle(), opened->font(), opened->size(), opened->parentWidget()->pos()};
     shifts.close();
+    QMdiSubWindow *bare = nullptr;
+    const auto closeBare = [&] {
+        if (!bare)
+            return;
+        bare->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Settle();
+        bare = nullptr;
+    };
+    const std::vector<double> sides = CompareSides(
+        Repetitions,
+        {[&] { shifts.open(); }, [&] { query.countAndScreen(raw, 12); },
+         [&] { bare = OpenBareShifts(raw, query, like); }},
+        closeBare, [&] { shifts.close(); });
+    closeBare();
+    const QString what = QStringLiteral("open FrmQueryPB, the 全天 shift queried and its first screen drawn");
+    PrintComparison(what + QStringLiteral(" vs raw count(*) and 12 rows"), {sides[0], sides[1]});
+    PrintComparison(what + QStringLiteral(" vs a bare Qt window of the same controls showing them"),
+                    {sides[0], sides[2]});
 }
 
 void BenchEmployees(RawDatabase &raw)
