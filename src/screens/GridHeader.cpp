@@ -49,6 +49,13 @@ QSize GridHeader::sizeHint() const
     return size_;
 }
 
+const QString &GridHeader::keyOf(const QFont &font) const
+{
+    if (!fontKey_ || !(fontKey_->first == font))
+        fontKey_.emplace(font, font.key());
+    return fontKey_->second;
+}
+
 int GridHeader::KeptPictures()
 {
     return Pictures().count();
@@ -90,7 +97,7 @@ GridHeader::Measured GridHeader::measuredNow() const
             take(last);
             ++taken;
         }
-    now.font = font().key();
+    now.font = keyOf(font());
     now.style = style();
     now.sortIndicatorShown = isSortIndicatorShown();
     return now;
@@ -143,8 +150,8 @@ GridHeader::Section GridHeader::sectionOf(const QStyleOptionHeaderV2 &option, co
     key.dragTarget = option.isSectionDragTarget;
     key.size = option.rect.size();
     key.pixelRatio = painter.device()->devicePixelRatio();
-    key.font = painter.font().key();
-    key.widgetFont = font().key();
+    key.font = keyOf(painter.font());
+    key.widgetFont = keyOf(font());
     key.style = style();
     key.renderHints = int(painter.renderHints());
     return key;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QCache>
+#include <QFont>
 #include <QHeaderView>
 #include <QImage>
 #include <QSize>
 #include <QStringList>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QStyleOptionHeaderV2;
@@ -89,9 +92,15 @@ private:
     QImage drawnAlone(const QPainter &painter, const QRect &rect, int logicalIndex,
                       const QStyleOptionHeaderV2 &option) const;
 
+    // QFont::key() writes the whole font out, and it is asked at every
+    // measure and every section drawn: the key of the font last asked about
+    // is kept (by the header, as no font may outlive the application).
+    const QString &keyOf(const QFont &font) const;
+
     static QCache<Measured, QSize> &Sizes();
     static QCache<Section, QImage> &Pictures();
 
     mutable Measured measured_;
     mutable QSize size_;
+    mutable std::optional<std::pair<QFont, QString>> fontKey_;
 };

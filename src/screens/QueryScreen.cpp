@@ -385,15 +385,21 @@ void QueryScreen::CmdQuery_Click()
 }
 
 // The designed box holds three digits; a larger count widens it and moves
-// "条" along, so the whole number shows.
+// "条" along, so the whole number shows. The same count where the last one
+// left the two is not measured again.
 void QueryScreen::showCount(int count)
 {
-    LblCount->setText(QString::number(count));
+    const QString text = QString::number(count);
+    if (text == LblCount->text() && LblCount->geometry() == countShown_ && countUnit_->pos() == unitShown_)
+        return;
+    LblCount->setText(text);
     const int needed = LblCount->fontMetrics().horizontalAdvance(LblCount->text()) + Twips(60);
     const int width = std::max(ShownLeft(this, Twips(CountNumberWidth)), needed);
     LblCount->resize(width, LblCount->height());
     countUnit_->move(std::max(ShownLeft(this, Twips(design_.layout.count->unitLeft)), LblCount->x() + width),
                      countUnit_->y());
+    countShown_ = LblCount->geometry();
+    unitShown_ = countUnit_->pos();
 }
 
 void QueryScreen::CmdClose_Click()

@@ -5,6 +5,8 @@
 #include "shell/TaskWindow.h"
 
 #include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 class QCheckBox;
@@ -66,5 +68,8 @@ private:
     QPushButton *closeButton_;
     QLabel *LblCount = nullptr;
     QLabel *countUnit_ = nullptr; // "条", right after the count however wide it grows
+    // Where the last count put the two.
+    QRect countShown_;
+    QPoint unitShown_;
     RecordGrid *grid_;
 };

@@ -5,6 +5,7 @@
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/ServerSql.h"
+#include "shell/DesignFit.h"
 #include "shell/FailureMessage.h"
 
 using namespace QueryWindow;
@@ -226,9 +227,16 @@ private slots:
 
         auto *count = Control<QLabel>("LblCount");
         auto *unit = Control<QLabel>("LblCountUnit");
-        QCOMPARE(count->text(), QStringLiteral("123456"));
-        QVERIFY(count->width() >= count->fontMetrics().horizontalAdvance(count->text()));
-        QVERIFY(unit->x() >= count->geometry().right());
+        const auto shownWhole = [&] {
+            QCOMPARE(count->text(), QStringLiteral("123456"));
+            QVERIFY(count->width() >= count->fontMetrics().horizontalAdvance(count->text()));
+            QVERIFY(unit->x() >= count->geometry().right());
+        };
+        shownWhole();
+        // The same count again, after the window was fitted to half its size.
+        FitDesignInside(Window(), Window()->size() / 2);
+        Click("CmdQuery");
+        shownWhole();
     }
 
     void everyColumnHeadedByItsName_data() { WindowRows(); }
