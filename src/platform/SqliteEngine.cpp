@@ -367,8 +367,13 @@ public:
     // Only with the log journal does a reader's picture leave writers free.
     bool holdsPictures() override
     {
+        if (shelf_->foundInWal())
+            return true;
         SqliteStatement mode(db_, QStringLiteral("PRAGMA journal_mode"));
-        return mode.step() && mode.value(0).toString() == u"wal";
+        if (!mode.step() || mode.value(0).toString() != u"wal")
+            return false;
+        shelf_->findInWal();
+        return true;
     }
 
     void beginPicture() override

@@ -18,7 +18,8 @@ struct sqlite3_stmt;
 // again and again, and preparing one costs more than running it on a few
 // rows. The engine prepares a kept statement again by itself when the
 // schema it was made for changed. A table's column list is kept here too:
-// reading it takes the engine longer than a query of a few rows.
+// reading it takes the engine longer than a query of a few rows; and so is
+// the book's journal mode, once it is WAL.
 class SqliteStatementShelf {
 public:
     // Beyond this many the least recently used go.
@@ -45,8 +46,15 @@ public:
     const std::vector<EngineColumn> *columnsOf(const QString &table, qint64 schemaVersion) const;
     void keepColumns(const QString &table, qint64 schemaVersion, std::vector<EngineColumn> columns);
 
+    // Whether the handle found its book in WAL mode. A handle holds the
+    // file's shared lock for as long as the book is in that mode, so the
+    // book cannot leave it while the handle is open: the answer stays good.
+    bool foundInWal() const { return foundInWal_; }
+    void findInWal() { foundInWal_ = true; }
+
 private:
     sqlite3 *db_;
+    bool foundInWal_ = false;
     QHash<QString, std::pair<qint64, std::vector<EngineColumn>>> columns_;
     std::vector<std::pair<QByteArray, sqlite3_stmt *>> idle_; // least recently put first
 };

@@ -44,6 +44,23 @@ QStringList TableColumns(const Connection &connection, const QString &table)
     return names;
 }
 
+// The columns as the statements name them. Every press of 查询 makes a
+// source over the same columns as the last one: their list is quoted once.
+QString ColumnList(const QStringList &names)
+{
+    thread_local QStringList lastNames;
+    thread_local QString lastList;
+    if (names != lastNames) {
+        QStringList quoted;
+        quoted.reserve(names.size());
+        for (const QString &name : names)
+            quoted << Quote(name);
+        lastList = quoted.join(u',');
+        lastNames = names;
+    }
+    return lastList;
+}
+
 } // namespace
 
 struct GridSource::State {
@@ -113,13 +130,7 @@ struct GridSource::State {
         return *statement;
     }
 
-    QString columnList() const
-    {
-        QStringList quoted;
-        for (const QString &name : names)
-            quoted << Quote(name);
-        return quoted.join(u',');
-    }
+    QString columnList() const { return ColumnList(names); }
 
     void beginPicture()
     {

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "platform/Connection.h"
+#include "platform/DbError.h"
 #include "platform/Statement.h"
 #include "shell/ModMain.h"
 
@@ -94,6 +95,41 @@ private slots:
         book.close();
         QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
         QVERIFY(!QFile::exists(path + QStringLiteral("-shm")));
+    }
+
+    // A reader kept from an earlier query is not asked its book's journal
+    // mode again: while it is open, no one can take the book out of WAL.
+    void keptReaderKeepsTheBookInWal()
+    {
+        TestDatabase db;
+        if (db.book().onServer())
+            QSKIP("a file book's journal");
+        Connection &book = ModMain::DBConn();
+        {
+            Connection reader;
+            reader.openReadOnlyBeside(book);
+            QVERIFY(reader.holdsPictures());
+            reader.beginPicture();
+            QCOMPARE(Departments(reader), 0);
+        }
+        Connection other;
+        other.open(db.book().file);
+        other.setLockWait(0);
+        try {
+            Statement leave(other, QStringLiteral("PRAGMA journal_mode=DELETE"));
+            QVERIFY(leave.step());
+            QCOMPARE(leave.value(0).toString(), QStringLiteral("wal"));
+        } catch (const DbError &error) {
+            QCOMPARE(error.number() & 0xff, 5); // busy
+        }
+        Connection reader;
+        reader.openReadOnlyBeside(book);
+        QVERIFY(reader.holdsPictures());
+        reader.beginPicture();
+        QCOMPARE(Departments(reader), 0);
+        other.execute(QStringLiteral("INSERT INTO 部门管理 VALUES ('行政部')"));
+        QCOMPARE(Departments(reader), 0); // the picture holds
+        reader.endPicture();
     }
 
     void replacedFileReadAsItIsNow()
