@@ -42,6 +42,10 @@
 namespace {
 
 constexpr int Repetitions = 7;
+// A query of a few rows by an index takes well under a millisecond: timed
+// often enough that the machine's moments even out.
+constexpr double QuickQueryMs = 5;
+constexpr int QuickQueryRepetitions = 201;
 
 volatile unsigned long long Sink;
 
@@ -221,14 +225,14 @@ void BenchQuery(RawDatabase &raw, const Window &window, const QString &label, co
                 const std::function<void()> &enterCriteria)
 {
     enterCriteria();
-    window.query();
+    const double once = MillisecondsOf([&] { window.query(); });
     const long long expected = rawQuery.count(raw);
     ExpectCount(window, expected, label);
     const int screen = window.screenRows();
     const auto &grid = *window.find<QTableView>(window.gridName);
     DrawnCells cells(grid, raw.handle(), rawQuery.table);
     BareQuery bare(grid);
-    const std::vector<double> sides = CompareSides(Repetitions,
+    const std::vector<double> sides = CompareSides(once < QuickQueryMs ? QuickQueryRepetitions : Repetitions,
                                                    {[&] { window.query(); },
                                                     [&] { rawQuery.countAndScreen(raw, screen); },
                                                     [&] { rawQuery.countAndDraw(raw, screen, cells); },
