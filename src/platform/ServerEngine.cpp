@@ -48,10 +48,11 @@ public:
     {
         session_->conn = nullptr;
         session_->reconnect = nullptr;
-        // A reader's picture is a read-only transaction: ending it loses nothing.
-        if (readOnly_ && inPicture_ && PQstatus(conn_) == CONNECTION_OK)
-            PQclear(PQexec(conn_, "COMMIT"));
-        if (readOnly_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE)
+        // A reader's picture is a read-only transaction: ending it loses
+        // nothing, and the kept readers end it.
+        const PGTransactionStatusType state = PQtransactionStatus(conn_);
+        if (readOnly_ && PQstatus(conn_) == CONNECTION_OK
+            && (state == PQTRANS_IDLE || state == PQTRANS_INTRANS || state == PQTRANS_INERROR))
             IdleReaders::Keep({location_.server, conn_, schema_});
         else
             PQfinish(conn_);

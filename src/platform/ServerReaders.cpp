@@ -53,6 +53,18 @@ KeptReaders &Readers()
     return readers;
 }
 
+// Whether every answer to what the reader was sent as it was kept says done;
+// reads them all.
+bool Cleared(PGconn *conn)
+{
+    bool cleared = true;
+    while (PGresult *answer = PQgetResult(conn)) {
+        cleared = cleared && PQresultStatus(answer) == PGRES_COMMAND_OK;
+        PQclear(answer);
+    }
+    return cleared;
+}
+
 } // namespace
 
 std::optional<Reader> Take(const QString &conninfo)
@@ -61,11 +73,12 @@ std::optional<Reader> Take(const QString &conninfo)
         std::optional<Reader> reader = Readers().remove(conninfo);
         if (!reader)
             return reader;
-        // Also tells a reader whose server went away meanwhile.
-        const QByteArray clear = "DEALLOCATE ALL; SET lock_timeout = " + QByteArray::number(ServerLockTimeoutMs);
-        const ServerResult cleared(PQexec(reader->conn, clear.constData()));
-        if (PQresultStatus(cleared.result) == PGRES_COMMAND_OK) {
+        const bool cleared = Cleared(reader->conn);
+        // A server that went away meanwhile left its goodbye, then a closed
+        // socket: the second read shows the connection broken.
+        for (int read = 0; read < 2 && PQstatus(reader->conn) == CONNECTION_OK; ++read)
             PQconsumeInput(reader->conn);
+        if (cleared && PQstatus(reader->conn) == CONNECTION_OK && PQtransactionStatus(reader->conn) == PQTRANS_IDLE) {
             while (PGnotify *note = PQnotifies(reader->conn))
                 PQfreemem(note);
             return reader;
@@ -76,6 +89,14 @@ std::optional<Reader> Take(const QString &conninfo)
 
 void Keep(const Reader &reader)
 {
+    // Sent now, answered while the reader waits: its picture ends at once,
+    // and neither this closing nor the next opening waits for the server.
+    QByteArray clear = PQtransactionStatus(reader.conn) == PQTRANS_IDLE ? "" : "COMMIT; ";
+    clear += "DEALLOCATE ALL; SET lock_timeout = " + QByteArray::number(ServerLockTimeoutMs);
+    if (!PQsendQuery(reader.conn, clear.constData())) {
+        PQfinish(reader.conn);
+        return;
+    }
     Readers().add(reader);
 }
 

@@ -140,14 +140,13 @@ public:
         const ServerSql translated = ToServerSql(sql);
         serverText_ = translated.text.toUtf8();
         name_ = "k" + QByteArray::number(++Statements);
-        prepare(session_->ready());
         values_.resize(std::size_t(translated.parameterCount));
         binary_.assign(std::size_t(translated.parameterCount), 0);
     }
 
     ~ServerStatement() override
     {
-        if (session_->conn && epoch_ == session_->epoch)
+        if (session_->conn && !unprepared())
             session_->unused.push_back(name_);
     }
 
@@ -186,21 +185,8 @@ public:
     {
         Parameters parameters;
         PGconn *conn = startRun(parameters);
-        if (!PQenterPipelineMode(conn))
-            throw LostConnection(conn);
-        const bool sent = PQsendQueryPrepared(conn, name_.constData(), int(values_.size()),
-                                              parameters.pointers.data(), parameters.lengths.data(), binary_.data(), 0)
-                          && PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0)
-                          && PQpipelineSync(conn);
-        std::vector<ServerResult> answers = sent ? PipelineAnswers(conn) : std::vector<ServerResult>();
-        PQexitPipelineMode(conn);
-        // The statement's own failure first: it skipped the COMMIT.
-        if (!answers.empty())
-            answers[0] = CheckedResult(conn, std::exchange(answers[0].result, nullptr), PGRES_COMMAND_OK);
-        if (answers.size() < 2)
-            throw LostConnection(conn);
-        CheckedResult(conn, std::exchange(answers[1].result, nullptr), PGRES_COMMAND_OK);
-        const qint64 changed = QByteArray(PQcmdTuples(answers[0].result)).toLongLong();
+        const ServerResult changedRows = runPipelined(conn, parameters, PGRES_COMMAND_OK, true);
+        const qint64 changed = QByteArray(PQcmdTuples(changedRows.result)).toLongLong();
         reset();
         return changed;
     }
@@ -285,12 +271,9 @@ public:
     }
 
 private:
-    void prepare(PGconn *conn)
-    {
-        session_->deallocateUnused();
-        CheckedResult(conn, PQprepare(conn, name_.constData(), serverText_.constData(), 0, nullptr), PGRES_COMMAND_OK);
-        epoch_ = session_->epoch;
-    }
+    // Not prepared on the session's connection: never run yet, or last run
+    // on a connection since replaced.
+    bool unprepared() const { return !prepared_ || epoch_ != session_->epoch; }
 
     // The bound values as libpq takes them; valid while nothing is bound anew.
     struct Parameters {
@@ -298,12 +281,10 @@ private:
         std::vector<int> lengths;
     };
 
-    // The connection to run on, the statement prepared there and traced.
+    // The connection to run on, the run traced.
     PGconn *startRun(Parameters &parameters)
     {
         PGconn *conn = session_->ready();
-        if (epoch_ != session_->epoch)
-            prepare(conn);
         if (traced_ && session_->trace)
             session_->trace(sql_);
         parameters.pointers.resize(values_.size());
@@ -319,12 +300,53 @@ private:
     {
         Parameters parameters;
         PGconn *conn = startRun(parameters);
-        result_ = CheckedResult(conn,
-                          PQexecPrepared(conn, name_.constData(), int(values_.size()), parameters.pointers.data(),
-                                         parameters.lengths.data(), binary_.data(), 0),
-                          expected);
+        if (unprepared())
+            result_ = runPipelined(conn, parameters, expected, false);
+        else
+            result_ = CheckedResult(conn,
+                                    PQexecPrepared(conn, name_.constData(), int(values_.size()),
+                                                   parameters.pointers.data(), parameters.lengths.data(),
+                                                   binary_.data(), 0),
+                                    expected);
         ran_ = true;
         row_ = -1;
+    }
+
+    // One round trip: the statement prepared where it is not yet, run, and
+    // with `commit` COMMIT after it. A statement is prepared at its first
+    // run rather than when made: a statement run once then costs one round
+    // trip, not two. The first failure is thrown as the server told it (a
+    // failed statement skipped what followed it).
+    ServerResult runPipelined(PGconn *conn, const Parameters &parameters, ExecStatusType expected, bool commit)
+    {
+        const bool preparing = unprepared();
+        if (preparing)
+            session_->deallocateUnused();
+        if (!PQenterPipelineMode(conn))
+            throw LostConnection(conn);
+        const bool sent =
+            (!preparing || PQsendPrepare(conn, name_.constData(), serverText_.constData(), 0, nullptr))
+            && PQsendQueryPrepared(conn, name_.constData(), int(values_.size()), parameters.pointers.data(),
+                                   parameters.lengths.data(), binary_.data(), 0)
+            && (!commit || PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0))
+            && PQpipelineSync(conn);
+        std::vector<ServerResult> answers = sent ? PipelineAnswers(conn) : std::vector<ServerResult>();
+        PQexitPipelineMode(conn);
+        std::size_t next = 0;
+        const auto answer = [&](ExecStatusType wanted) {
+            if (next >= answers.size())
+                throw LostConnection(conn);
+            return CheckedResult(conn, std::exchange(answers[next++].result, nullptr), wanted);
+        };
+        if (preparing) {
+            answer(PGRES_COMMAND_OK);
+            prepared_ = true;
+            epoch_ = session_->epoch;
+        }
+        ServerResult result = answer(expected);
+        if (commit)
+            answer(PGRES_COMMAND_OK);
+        return result;
     }
 
     std::shared_ptr<ServerSession> session_;
@@ -332,6 +354,7 @@ private:
     bool traced_;
     QByteArray serverText_;
     QByteArray name_;
+    bool prepared_ = false;
     std::uint64_t epoch_ = 0;
     std::vector<std::optional<QByteArray>> values_;
     std::vector<int> binary_;

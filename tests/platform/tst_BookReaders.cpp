@@ -19,6 +19,13 @@ qint64 Departments(const Connection &reader)
     return count.int64(0);
 }
 
+QString ServerStateOf(const Connection &book, qint64 pid)
+{
+    Statement state(book, QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"));
+    state.bind(1, pid);
+    return state.step() ? state.value(0).toString() : QString();
+}
+
 } // namespace
 
 // The readers beside the book (a grid's, a bound list's) come and go with
@@ -69,6 +76,43 @@ private slots:
         Connection reader;
         reader.openReadOnlyBeside(book);
         QCOMPARE(Departments(reader), 1);
+    }
+};
+
+// A server book's readers are kept too, for the next reader of the book.
+class TestBookServerReaders : public QObject {
+    Q_OBJECT
+private slots:
+    // A reader's picture is a transaction, which holds back the server's
+    // cleanup of old rows while it lasts: a reader kept ends it at once.
+    void keptReaderEndsItsPictureAtOnce()
+    {
+        TestDatabase db;
+        if (!db.book().onServer())
+            QSKIP("a server's transactions");
+        Connection &book = ModMain::DBConn();
+        qint64 pid = 0;
+        {
+            Connection reader;
+            reader.openReadOnlyBeside(book);
+            reader.beginPicture();
+            Statement backend(reader, QStringLiteral("SELECT pg_backend_pid()"));
+            QVERIFY(backend.step());
+            pid = backend.int64(0);
+            QCOMPARE(Departments(reader), 0);
+            QCOMPARE(ServerStateOf(book, pid), QStringLiteral("idle in transaction"));
+        }
+        QTRY_COMPARE(ServerStateOf(book, pid), QStringLiteral("idle"));
+        // Handed out again, it takes a new picture.
+        db.execute(QStringLiteral("INSERT INTO 部门管理 VALUES ('行政部')"));
+        Connection reader;
+        reader.openReadOnlyBeside(book);
+        reader.beginPicture();
+        Statement backend(reader, QStringLiteral("SELECT pg_backend_pid()"));
+        QVERIFY(backend.step());
+        QCOMPARE(backend.int64(0), pid);
+        QCOMPARE(Departments(reader), 1);
+        reader.endPicture();
     }
 };
 
@@ -162,4 +206,5 @@ private slots:
 
 KELVANE_TEST(TestBookReaders)
 KELVANE_TEST(TestBookFileReaders)
+KELVANE_TEST(TestBookServerReaders)
 #include "tst_BookReaders.moc"

@@ -6,6 +6,7 @@
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/Recordset.h"
+#include "platform/Statement.h"
 #include "shell/FailureMessage.h"
 #include "shell/ModMain.h"
 
@@ -123,6 +124,23 @@ private slots:
         Recordset again;
         again.openTable(Pay, ModMain::DBConn(), LockKind::ReadOnly);
         QCOMPARE(again.recordCount(), 3);
+    }
+
+    // A grid's reader kept from before the restart is not handed out broken.
+    void keptReaderAfterRestart()
+    {
+        TestDatabase db;
+        AddPayRows(db, {QStringLiteral("E1"), QStringLiteral("E2")});
+        const auto count = [] {
+            Connection reader;
+            reader.openReadOnlyBeside(ModMain::DBConn());
+            reader.beginPicture();
+            Statement rows(reader, QStringLiteral("SELECT count(*) FROM 员工工资"));
+            return rows.step() ? rows.int64(0) : -1;
+        };
+        QCOMPARE(count(), 2);
+        server_->restart();
+        QCOMPARE(count(), 2);
     }
 
     void writeWhileStoppedIsKept_data() { WriteRows(); }
