@@ -42,6 +42,10 @@
 namespace {
 
 constexpr int Repetitions = 7;
+// A query of a few rows by an index takes a millisecond or two: timed often
+// enough that the machine's moments even out.
+constexpr double QuickQueryMs = 5;
+constexpr int QuickQueryRepetitions = 101;
 constexpr int MoveClicks = 1000;
 constexpr int EmployeeColumns = 27;
 
@@ -455,7 +459,7 @@ private:
                const std::function<void()> &enterCriteria)
     {
         enterCriteria();
-        window.click("CmdQuery");
+        const double once = MillisecondsOf([&] { window.click("CmdQuery"); });
         const std::string condition = where.empty() ? std::string() : " WHERE " + where;
         RawServerStatement count(raw_, "SELECT count(*) FROM " + table + condition);
         for (std::size_t i = 0; i < values.size(); ++i)
@@ -473,7 +477,7 @@ private:
                     .arg(expected)
                     .arg(screen),
                 [&] { window.click("CmdQuery"); }, [&] { countAndScreen(table, where, values, screen); },
-                enterCriteria});
+                enterCriteria, true, once < QuickQueryMs ? QuickQueryRepetitions : Repetitions});
     }
 
     // The 27 values the window stores for an addition with only the required

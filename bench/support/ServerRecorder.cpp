@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,9 +43,46 @@ ExecPreparedFunction RealExecPrepared()
     static const auto f = Real<ExecPreparedFunction>("PQexecPrepared");
     return f;
 }
+// A pipeline's parts: sent without waiting, answered together after the sync.
+using SendPrepareFunction = int (*)(PGconn *, const char *, const char *, int, const Oid *);
+using SendQueryPreparedFunction = int (*)(PGconn *, const char *, int, const char *const *, const int *, const int *,
+                                          int);
+using SendQueryParamsFunction = int (*)(PGconn *, const char *, int, const Oid *, const char *const *, const int *,
+                                        const int *, int);
+using SyncFunction = int (*)(PGconn *);
+using SendFunction = int (*)(PGconn *, const char *);
+using GetResultFunction = PGresult *(*)(PGconn *);
+SendPrepareFunction RealSendPrepare() { static const auto f = Real<SendPrepareFunction>("PQsendPrepare"); return f; }
+SendQueryPreparedFunction RealSendQueryPrepared()
+{
+    static const auto f = Real<SendQueryPreparedFunction>("PQsendQueryPrepared");
+    return f;
+}
+SendQueryParamsFunction RealSendQueryParams()
+{
+    static const auto f = Real<SendQueryParamsFunction>("PQsendQueryParams");
+    return f;
+}
+SendFunction RealSend() { static const auto f = Real<SendFunction>("PQsendQuery"); return f; }
+SyncFunction RealSync() { static const auto f = Real<SyncFunction>("PQpipelineSync"); return f; }
+GetResultFunction RealGetResult() { static const auto f = Real<GetResultFunction>("PQgetResult"); return f; }
 
 struct Call {
-    enum Kind { Connect, Finish, Exec, Prepare, ExecPrepared } kind;
+    // A pipeline is its Send calls, then a Sync: one round trip.
+    // An Answered later is sent and not waited for (a reader made ready as
+    // it is kept); its answers are read before the connection's next call.
+    enum Kind {
+        Connect,
+        Finish,
+        Exec,
+        Prepare,
+        ExecPrepared,
+        SendPrepare,
+        SendQueryPrepared,
+        SendQuery,
+        Sync,
+        AnsweredLater
+    } kind;
     PGconn *conn;
     std::string text; // conninfo, SQL, or the prepared statement's name
     std::string sql;  // of a Prepare
@@ -62,6 +100,7 @@ struct ProgramConnection {
 struct Mirror {
     PGconn *conn = nullptr;
     std::set<std::string> prepared;
+    bool answersDue = false; // of an Answered later
     ~Mirror() { RealFinish()(conn); }
 };
 
@@ -70,6 +109,9 @@ std::map<PGconn *, std::unique_ptr<Mirror>> Mirrors;
 std::vector<Call> Taken;
 bool Taking = false;
 bool Unrecorded = false;
+// Inside one of libpq's waiting calls, which makes its own calls to the
+// pipeline's parts through the same names: those are not the program's.
+bool InsideCall = false;
 int Failures = 0;
 std::chrono::steady_clock::duration InCalls{};
 
@@ -78,10 +120,16 @@ std::chrono::steady_clock::duration InCalls{};
 template <typename Function>
 auto Timed(bool taken, Function &&function)
 {
+    const auto inside = [&] {
+        InsideCall = true;
+        auto result = function();
+        InsideCall = false;
+        return result;
+    };
     if (!taken)
-        return function();
+        return inside();
     const auto start = std::chrono::steady_clock::now();
-    auto result = function();
+    auto result = inside();
     const auto spent = std::chrono::steady_clock::now() - start;
     InCalls += spent;
     if (!Taken.empty())
@@ -130,6 +178,61 @@ void Settle(PGconn *conn, PGresult *result, const std::string &what)
     static volatile unsigned long long sink;
     sink = sink + TouchResult(result);
     PQclear(result);
+}
+
+// The values of a call, as the program bound them.
+void TakeValues(Call &call, int nParams, const char *const *paramValues, const int *paramLengths,
+                const int *paramFormats)
+{
+    for (int i = 0; i < nParams; ++i) {
+        const bool binary = paramFormats && paramFormats[i];
+        call.formats.push_back(binary ? 1 : 0);
+        if (!paramValues[i])
+            call.values.emplace_back();
+        else if (binary)
+            call.values.emplace_back(std::string(paramValues[i], std::size_t(paramLengths[i])));
+        else
+            call.values.emplace_back(std::string(paramValues[i]));
+    }
+}
+
+struct BoundValues {
+    std::vector<const char *> values;
+    std::vector<int> lengths;
+};
+
+BoundValues ValuesOf(const Call &call)
+{
+    BoundValues bound;
+    for (const std::optional<std::string> &value : call.values) {
+        bound.values.push_back(value ? value->data() : nullptr);
+        bound.lengths.push_back(value ? int(value->size()) : 0);
+    }
+    return bound;
+}
+
+// Calls that do not wait for the server.
+bool IsSend(Call::Kind kind)
+{
+    return kind == Call::SendPrepare || kind == Call::SendQueryPrepared || kind == Call::SendQuery
+           || kind == Call::AnsweredLater;
+}
+
+// A mirror's pipeline sent, its answers read to the sync.
+void SyncMirror(PGconn *conn)
+{
+    RealSync()(conn);
+    for (;;) {
+        PGresult *result = RealGetResult()(conn);
+        if (!result)
+            continue;
+        if (PQresultStatus(result) == PGRES_PIPELINE_SYNC) {
+            PQclear(result);
+            break;
+        }
+        Settle(conn, result, "a pipeline's statement");
+    }
+    PQexitPipelineMode(conn);
 }
 
 Mirror *MirrorOf(PGconn *conn)
@@ -195,21 +298,76 @@ PGresult *PQexecPrepared(PGconn *conn, const char *stmtName, int nParams, const 
     const bool taken = Taking && Program.count(conn);
     if (taken) {
         Call call{Call::ExecPrepared, conn, stmtName, {}, {}, {}};
-        for (int i = 0; i < nParams; ++i) {
-            const bool binary = paramFormats && paramFormats[i];
-            call.formats.push_back(binary ? 1 : 0);
-            if (!paramValues[i])
-                call.values.emplace_back();
-            else if (binary)
-                call.values.emplace_back(std::string(paramValues[i], std::size_t(paramLengths[i])));
-            else
-                call.values.emplace_back(std::string(paramValues[i]));
-        }
+        TakeValues(call, nParams, paramValues, paramLengths, paramFormats);
         Taken.push_back(std::move(call));
     }
     return Timed(taken, [&] {
         return RealExecPrepared()(conn, stmtName, nParams, paramValues, paramLengths, paramFormats, resultFormat);
     });
+}
+
+int PQsendPrepare(PGconn *conn, const char *stmtName, const char *query, int nParams, const Oid *paramTypes)
+{
+    const auto program = Program.find(conn);
+    if (program != Program.end() && !InsideCall) {
+        program->second.prepared[stmtName] = query;
+        if (Taking)
+            Taken.push_back({Call::SendPrepare, conn, stmtName, query, {}, {}});
+    }
+    return RealSendPrepare()(conn, stmtName, query, nParams, paramTypes);
+}
+
+int PQsendQueryPrepared(PGconn *conn, const char *stmtName, int nParams, const char *const *paramValues,
+                        const int *paramLengths, const int *paramFormats, int resultFormat)
+{
+    if (Taking && !InsideCall && Program.count(conn)) {
+        Call call{Call::SendQueryPrepared, conn, stmtName, {}, {}, {}};
+        TakeValues(call, nParams, paramValues, paramLengths, paramFormats);
+        Taken.push_back(std::move(call));
+    }
+    return RealSendQueryPrepared()(conn, stmtName, nParams, paramValues, paramLengths, paramFormats, resultFormat);
+}
+
+int PQsendQueryParams(PGconn *conn, const char *command, int nParams, const Oid *paramTypes,
+                      const char *const *paramValues, const int *paramLengths, const int *paramFormats,
+                      int resultFormat)
+{
+    if (Taking && !InsideCall && Program.count(conn)) {
+        Call call{Call::SendQuery, conn, command, {}, {}, {}};
+        TakeValues(call, nParams, paramValues, paramLengths, paramFormats);
+        Taken.push_back(std::move(call));
+    }
+    return RealSendQueryParams()(conn, command, nParams, paramTypes, paramValues, paramLengths, paramFormats,
+                                 resultFormat);
+}
+
+int PQsendQuery(PGconn *conn, const char *query)
+{
+    if (Taking && !InsideCall && Program.count(conn))
+        Taken.push_back({Call::AnsweredLater, conn, query, {}, {}, {}});
+    return RealSend()(conn, query);
+}
+
+int PQpipelineSync(PGconn *conn)
+{
+    if (Taking && !InsideCall && Program.count(conn))
+        Taken.push_back({Call::Sync, conn, {}, {}, {}, {}});
+    return RealSync()(conn);
+}
+
+// The wait for a pipeline's answers, added to its sync.
+PGresult *PQgetResult(PGconn *conn)
+{
+    const bool taken = Taking && !InsideCall && PQpipelineStatus(conn) != PQ_PIPELINE_OFF && Program.count(conn);
+    if (!taken)
+        return RealGetResult()(conn);
+    const auto start = std::chrono::steady_clock::now();
+    PGresult *result = RealGetResult()(conn);
+    const auto spent = std::chrono::steady_clock::now() - start;
+    InCalls += spent;
+    if (!Taken.empty())
+        Taken.back().ms += std::chrono::duration<double, std::milli>(spent).count();
+    return result;
 }
 
 } // extern "C"
@@ -254,7 +412,7 @@ int ServerRecorder::Calls()
 {
     int calls = 0;
     for (const Call &call : Taken)
-        calls += call.kind == Call::Finish ? 0 : 1;
+        calls += call.kind == Call::Finish || IsSend(call.kind) ? 0 : 1;
     return calls;
 }
 
@@ -277,7 +435,14 @@ void ServerRecorder::Replay()
             ++Failures;
             continue;
         }
+        if (std::exchange(mirror->answersDue, false))
+            while (PGresult *answer = RealGetResult()(mirror->conn))
+                Settle(mirror->conn, answer, "a request answered later");
         switch (call.kind) {
+        case Call::AnsweredLater:
+            RealSend()(mirror->conn, call.text.c_str());
+            mirror->answersDue = true;
+            break;
         case Call::Exec:
             ForgetDeallocated(call.text, mirror->prepared);
             Settle(mirror->conn, RealExec()(mirror->conn, call.text.c_str()), call.text);
@@ -287,17 +452,33 @@ void ServerRecorder::Replay()
             Settle(mirror->conn, RealPrepare()(mirror->conn, call.text.c_str(), call.sql.c_str(), 0, nullptr), call.text);
             break;
         case Call::ExecPrepared: {
-            std::vector<const char *> values;
-            std::vector<int> lengths;
-            for (const std::optional<std::string> &value : call.values) {
-                values.push_back(value ? value->data() : nullptr);
-                lengths.push_back(value ? int(value->size()) : 0);
-            }
-            Settle(mirror->conn, RealExecPrepared()(mirror->conn, call.text.c_str(), int(values.size()),
-                                                    values.data(), lengths.data(), call.formats.data(), 0),
+            const BoundValues bound = ValuesOf(call);
+            Settle(mirror->conn, RealExecPrepared()(mirror->conn, call.text.c_str(), int(bound.values.size()),
+                                                    bound.values.data(), bound.lengths.data(), call.formats.data(), 0),
                    call.text);
             break;
         }
+        case Call::SendPrepare:
+        case Call::SendQueryPrepared:
+        case Call::SendQuery: {
+            if (PQpipelineStatus(mirror->conn) == PQ_PIPELINE_OFF)
+                PQenterPipelineMode(mirror->conn);
+            const BoundValues bound = ValuesOf(call);
+            if (call.kind == Call::SendPrepare) {
+                mirror->prepared.insert(call.text);
+                RealSendPrepare()(mirror->conn, call.text.c_str(), call.sql.c_str(), 0, nullptr);
+            } else if (call.kind == Call::SendQueryPrepared) {
+                RealSendQueryPrepared()(mirror->conn, call.text.c_str(), int(bound.values.size()), bound.values.data(),
+                                        bound.lengths.data(), call.formats.data(), 0);
+            } else {
+                RealSendQueryParams()(mirror->conn, call.text.c_str(), int(bound.values.size()), nullptr,
+                                      bound.values.data(), bound.lengths.data(), call.formats.data(), 0);
+            }
+            break;
+        }
+        case Call::Sync:
+            SyncMirror(mirror->conn);
+            break;
         default:
             break;
         }
@@ -311,7 +492,7 @@ std::vector<std::string> ServerRecorder::Describe()
     for (const auto &[conn, program] : Program)
         statements.insert(program.prepared.begin(), program.prepared.end());
     for (const Call &call : Taken)
-        if (call.kind == Call::Prepare)
+        if (call.kind == Call::Prepare || call.kind == Call::SendPrepare)
             statements[call.text] = call.sql;
     std::vector<std::string> lines;
     for (const Call &call : Taken) {
@@ -322,11 +503,19 @@ std::vector<std::string> ServerRecorder::Describe()
         case Call::Finish: lines.push_back(conn + std::string("finish")); break;
         case Call::Exec: lines.push_back(conn + std::string("exec ") + call.text); break;
         case Call::Prepare: lines.push_back(conn + std::string("prepare ") + call.text + ": " + call.sql); break;
-        case Call::ExecPrepared: {
+        case Call::SendPrepare:
+            lines.push_back(conn + std::string("  send prepare ") + call.text + ": " + call.sql);
+            break;
+        case Call::SendQuery: lines.push_back(conn + std::string("  send ") + call.text); break;
+        case Call::AnsweredLater: lines.push_back(conn + std::string("send, answered later: ") + call.text); break;
+        case Call::Sync: lines.push_back(conn + std::string("sync: the pipeline's answers")); break;
+        case Call::ExecPrepared:
+        case Call::SendQueryPrepared: {
             std::string values;
             for (const std::optional<std::string> &value : call.values)
                 values += (values.empty() ? "" : ", ") + (value ? *value : std::string("NULL"));
-            lines.push_back(conn + std::string("run ") + call.text + " [" + values + "]: " + statements[call.text]);
+            const char *run = call.kind == Call::ExecPrepared ? "run " : "  send run ";
+            lines.push_back(conn + std::string(run) + call.text + " [" + values + "]: " + statements[call.text]);
             break;
         }
         }

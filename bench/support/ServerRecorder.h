@@ -13,8 +13,11 @@
 // it made is the number of round trips it waited for.
 //
 // Linking this file replaces libpq's PQconnectdb, PQfinish, PQexec,
-// PQprepare and PQexecPrepared in the bench with recording ones (the real
-// functions are found behind them with dlsym).
+// PQprepare and PQexecPrepared, and the parts of a pipeline (PQsendPrepare,
+// PQsendQueryPrepared, PQsendQueryParams, PQpipelineSync, and PQgetResult
+// in pipeline mode, timed) and PQsendQuery (answered later, not waited for)
+// in the bench with recording ones (the real functions are found behind
+// them with dlsym). A pipeline is one round trip.
 namespace ServerRecorder {
 
 // A connection whose calls are never taken (the raw side's own).
