@@ -78,10 +78,14 @@ public:
         return PrepareOnServer(session_, sql);
     }
 
+    // A picture's BEGIN still due goes ahead of the request, in its round trip.
     void execute(const QString &sql) override
     {
         PGconn *conn = session_->ready();
-        CheckedResult(conn, PQexec(conn, sql.toUtf8().constData()), PGRES_COMMAND_OK);
+        QByteArray request = sql.toUtf8();
+        if (const QByteArray due = std::exchange(session_->dueFirst, {}); !due.isEmpty())
+            request = due + "; " + request;
+        CheckedResult(conn, PQexec(conn, request.constData()), PGRES_COMMAND_OK);
     }
 
     qint64 lastInsertedKey() override { return Single(QStringLiteral("SELECT lastval()")).toLongLong(); }
@@ -160,18 +164,15 @@ public:
     // A repeatable-read snapshot never stops writers on the server.
     bool holdsPictures() override { return true; }
 
+    // The picture begins with its first read, which takes the snapshot: the
+    // BEGIN goes in that read's round trip. Its count of commits is taken
+    // after the snapshot (see commitsSeen).
     void beginPicture() override
     {
         endPicture();
         session_->ready(); // a new picture may be taken on a new connection
-        // The first read takes the snapshot; both go in one round trip.
         inPicture_ = true; // so that a failed read still ends the transaction
-        execute(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SELECT 1"));
-        // Counted after the snapshot is taken: every note that came had its
-        // commit before the snapshot (the server sends none inside a
-        // transaction); a commit between BEGIN and the snapshot shows in the
-        // picture and moves the count at the next one, never the reverse.
-        readNotes();
+        session_->dueFirst = QByteArrayLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     }
 
     void endPicture() override
@@ -179,20 +180,29 @@ public:
         if (!inPicture_)
             return;
         inPicture_ = false;
+        if (!std::exchange(session_->dueFirst, {}).isEmpty())
+            return; // never begun
         // A picture that went with its connection needs no ending.
         PQconsumeInput(conn_);
         if (PQstatus(conn_) == CONNECTION_OK)
             execute(QStringLiteral("COMMIT"));
     }
 
+    // Counted after the snapshot is taken (a picture not yet begun begins
+    // now): every note that came had its commit before the snapshot (the
+    // server sends none inside a transaction); a commit between BEGIN and the
+    // snapshot shows in the picture and moves the count at the next one,
+    // never the reverse.
     qint64 commitsSeen() override
     {
+        beginDuePicture();
         catchUpNotes();
         return notesSeen_;
     }
 
     EngineTableCounts tableCounts(const QString &table) override
     {
+        beginDuePicture();
         catchUpNotes();
         EngineTableCounts counts;
         counts.run = run_;
@@ -313,7 +323,18 @@ private:
         return serverType;
     }
 
-    QString Single(const QString &sql) { return SingleOn(session_->ready(), sql); }
+    QString Single(const QString &sql)
+    {
+        beginDuePicture();
+        return SingleOn(session_->ready(), sql);
+    }
+
+    // A picture whose BEGIN is still due begins now, its snapshot taken.
+    void beginDuePicture()
+    {
+        if (!session_->dueFirst.isEmpty())
+            execute(QStringLiteral("SELECT 1"));
+    }
 
     // Takes in the notes of every commit that ended before this call. Another
     // connection's commit signals this connection's server process, which

@@ -300,7 +300,7 @@ private:
     {
         Parameters parameters;
         PGconn *conn = startRun(parameters);
-        if (unprepared())
+        if (unprepared() || !session_->dueFirst.isEmpty())
             result_ = runPipelined(conn, parameters, expected, false);
         else
             result_ = CheckedResult(conn,
@@ -312,11 +312,12 @@ private:
         row_ = -1;
     }
 
-    // One round trip: the statement prepared where it is not yet, run, and
-    // with `commit` COMMIT after it. A statement is prepared at its first
-    // run rather than when made: a statement run once then costs one round
-    // trip, not two. The first failure is thrown as the server told it (a
-    // failed statement skipped what followed it).
+    // One round trip: the session's due request, the statement prepared
+    // where it is not yet, run, and with `commit` COMMIT after it. A
+    // statement is prepared at its first run rather than when made: a
+    // statement run once then costs one round trip, not two. The first
+    // failure is thrown as the server told it (a failed statement skipped
+    // what followed it).
     ServerResult runPipelined(PGconn *conn, const Parameters &parameters, ExecStatusType expected, bool commit)
     {
         const bool preparing = unprepared();
@@ -324,8 +325,10 @@ private:
             session_->deallocateUnused();
         if (!PQenterPipelineMode(conn))
             throw LostConnection(conn);
+        const QByteArray due = std::exchange(session_->dueFirst, {});
         const bool sent =
-            (!preparing || PQsendPrepare(conn, name_.constData(), serverText_.constData(), 0, nullptr))
+            (due.isEmpty() || PQsendQueryParams(conn, due.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
+            && (!preparing || PQsendPrepare(conn, name_.constData(), serverText_.constData(), 0, nullptr))
             && PQsendQueryPrepared(conn, name_.constData(), int(values_.size()), parameters.pointers.data(),
                                    parameters.lengths.data(), binary_.data(), 0)
             && (!commit || PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0))
@@ -338,6 +341,8 @@ private:
                 throw LostConnection(conn);
             return CheckedResult(conn, std::exchange(answers[next++].result, nullptr), wanted);
         };
+        if (!due.isEmpty())
+            answer(PGRES_COMMAND_OK);
         if (preparing) {
             answer(PGRES_COMMAND_OK);
             prepared_ = true;

@@ -54,6 +54,9 @@ struct ServerSession {
     // Prepared statements no longer used, deallocated together at the next
     // prepare rather than one round trip each.
     std::vector<QByteArray> unused;
+    // A request the next statement sends ahead of itself, in its round
+    // trip: a picture's BEGIN, due at the picture's first read.
+    QByteArray dueFirst;
 
     // The connection, or DbError::NotAllowed once it is closed.
     PGconn *open() const;

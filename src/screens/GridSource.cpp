@@ -12,6 +12,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -76,6 +77,7 @@ struct GridSource::State {
     Connection own;
     bool holdsPicture = false;
     qint64 version = -1; // the own connection's count of commits at the picture
+    bool versionDue = false; // to be read after the count, in the same picture
     bool counted = false;
     int count = 0;
 
@@ -132,11 +134,18 @@ struct GridSource::State {
 
     QString columnList() const { return ColumnList(names); }
 
-    void beginPicture()
+    // A held picture not counted yet reads its count of commits after the
+    // count, in the same picture: an engine that begins a picture with its
+    // first read then begins it with the count. Without a held picture the
+    // count of commits must come first, or a commit between the two would
+    // go unseen.
+    void beginPicture(bool countFollows = false)
     {
         if (holdsPicture)
             own.beginPicture();
-        version = own.commitsSeen();
+        versionDue = countFollows && holdsPicture;
+        if (!versionDue)
+            version = own.commitsSeen();
     }
 };
 
@@ -215,7 +224,7 @@ bool GridSource::beginRefresh()
 {
     State &s = *d;
     const qint64 version = s.version;
-    s.beginPicture();
+    s.beginPicture(!s.counted);
     if (s.counted && s.version == version)
         return false; // nothing committed since: the new picture shows what the last one did
     s.counted = false;
@@ -231,6 +240,8 @@ void GridSource::countNow()
         collectRowids();
     else
         countInRowidOrder();
+    if (std::exchange(s.versionDue, false))
+        s.version = s.own.commitsSeen();
     s.counted = true;
 }
 
