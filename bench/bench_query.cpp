@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -106,18 +107,15 @@ struct RawQuery {
     void countAndScreen(RawDatabase &raw, int rows) const
     {
         Sink = Sink + count(raw);
-        RawStatement screen(raw.handle(), screenSql(rows).c_str());
-        bind(screen);
-        while (screen.step())
-            Sink = Sink + TouchColumns(screen.handle());
+        const auto screen = firstRows(raw, rows);
+        while (screen->step())
+            Sink = Sink + TouchColumns(screen->handle());
     }
     // The same reads, each visible cell's text drawn once.
     void countAndDraw(RawDatabase &raw, int rows, DrawnCells &cells) const
     {
         Sink = Sink + count(raw);
-        RawStatement screen(raw.handle(), screenSql(rows).c_str());
-        bind(screen);
-        cells.draw(screen);
+        cells.draw(*firstRows(raw, rows));
     }
     long long count(RawDatabase &raw) const
     {
@@ -127,9 +125,13 @@ struct RawQuery {
         return sqlite3_column_int64(count.handle(), 0);
     }
     std::string condition() const { return where.empty() ? std::string() : " WHERE " + where; }
-    std::string screenSql(int rows) const
+    // Every column of the first rows, the values bound.
+    std::unique_ptr<RawStatement> firstRows(RawDatabase &raw, int rows) const
     {
-        return "SELECT * FROM " + table + condition() + " LIMIT " + std::to_string(rows);
+        auto screen = std::make_unique<RawStatement>(
+            raw.handle(), ("SELECT * FROM " + table + condition() + " LIMIT " + std::to_string(rows)).c_str());
+        bind(*screen);
+        return screen;
     }
     void bind(RawStatement &statement) const
     {
@@ -159,9 +161,7 @@ public:
     void press(RawDatabase &raw, const RawQuery &query, int screen)
     {
         const long long count = query.count(raw);
-        RawStatement rows(raw.handle(), query.screenSql(screen).c_str());
-        query.bind(rows);
-        rows_.take(count, rows);
+        rows_.take(count, *query.firstRows(raw, screen));
         label_.setText(QString::number(count));
         Settle();
     }
@@ -442,9 +442,7 @@ QMdiSubWindow *OpenBareShifts(RawDatabase &raw, const RawQuery &query, const Pla
     grid->setWordWrap(false);
     grid->setModel(rows);
     const long long count = query.count(raw);
-    RawStatement screen(raw.handle(), query.screenSql(12).c_str());
-    query.bind(screen);
-    rows->take(count, screen);
+    rows->take(count, *query.firstRows(raw, 12));
     QMdiSubWindow *frame = ModMain::MainWindow()->mdiArea()->addSubWindow(window);
     frame->move(like.framePosition);
     frame->show();

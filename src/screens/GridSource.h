@@ -40,8 +40,8 @@ private:
 // OFFSET: the places of the chunks read are remembered by position until
 // the book changes (at most MaxPlaces of them), and a stretch between two
 // known places whose rowids have no gap is reckoned without reading (a
-// table without deletions is one such stretch). A jump into a stretch with gaps reads rowids from the
-// nearest known place.
+// table without deletions is one such stretch). A jump into a stretch with
+// gaps reads rowids from the nearest known place.
 // A query's rows come in the engine's order. Where that is rowid order
 // (Connection::selectsInRowidOrder), they are read as a table's are, the
 // condition in every statement, and a jump reads rowids from the nearer
