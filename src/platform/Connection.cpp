@@ -102,6 +102,11 @@ std::vector<EngineColumn> Connection::columns(const QString &table) const
     return engine().tableColumns(table);
 }
 
+void Connection::readColumnsWithNextRead(const QString &table) const
+{
+    engine().readColumnsWithNextRead(table);
+}
+
 QStringList Connection::columnNames(const QString &table) const
 {
     QStringList names;

@@ -55,6 +55,9 @@ public:
     // The table's column names in order; empty when there is no such table.
     QStringList columnNames(const QString &table) const;
     std::vector<EngineColumn> columns(const QString &table) const;
+    // Lets the next read bring the table's columns along where the engine
+    // can (a server, in the same round trip), for the next columns(table).
+    void readColumnsWithNextRead(const QString &table) const;
     QStringList tableNames() const;
     // The query that gives the rowids of the rows `where` selects, in the
     // order the program shows a query's rows.

@@ -68,6 +68,9 @@ public:
     // The table's columns in order, the hidden key never among them; empty
     // when there is no such table.
     virtual std::vector<EngineColumn> tableColumns(const QString &table) = 0;
+    // The next read may bring the table's columns along, for the next
+    // tableColumns of that table in the same picture.
+    virtual void readColumnsWithNextRead(const QString &table) = 0;
     virtual QStringList tableNames() = 0;
     // The statements that create these tables in an empty book.
     virtual QStringList createStatements(const std::vector<TableSpec> &tables) = 0;

@@ -92,15 +92,27 @@ public:
 
     std::vector<EngineColumn> tableColumns(const QString &table) override
     {
-        const auto columns = PrepareOnServer(session_, QStringLiteral(
-            "SELECT a.attname, upper(format_type(a.atttypid, a.atttypmod)) FROM pg_attribute a "
-            "WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'rowid' "
-            "ORDER BY a.attnum"), false);
+        std::optional<ServerSession::SideRead> side = std::exchange(session_->sideRead, std::nullopt);
+        if (side && side->answered && side->parameter == Quote(table).toUtf8()) {
+            std::vector<EngineColumn> found;
+            for (int row = 0; row < PQntuples(side->answer.result); ++row)
+                found.push_back(Column(QString::fromUtf8(PQgetvalue(side->answer.result, row, 0)),
+                                       QString::fromUtf8(PQgetvalue(side->answer.result, row, 1))));
+            return found;
+        }
+        const auto columns = PrepareOnServer(session_, QString::fromLatin1(ColumnsSql), false);
         columns->bind(1, Quote(table));
         std::vector<EngineColumn> found;
         while (columns->step())
-            found.push_back({columns->value(0).toString(), CreatedType(columns->value(1).toString())});
+            found.push_back(Column(columns->value(0).toString(), columns->value(1).toString()));
         return found;
+    }
+
+    // A grid's count and its column list go in one round trip.
+    void readColumnsWithNextRead(const QString &table) override
+    {
+        static const QByteArray sql = ToServerSql(QString::fromLatin1(ColumnsSql)).text.toUtf8();
+        session_->sideRead = ServerSession::SideRead{sql, Quote(table).toUtf8(), ServerResult(), false};
     }
 
     QStringList tableNames() override
@@ -180,6 +192,8 @@ public:
         if (!inPicture_)
             return;
         inPicture_ = false;
+        if (session_->sideRead && session_->sideRead->answered)
+            session_->sideRead.reset(); // read in this picture only
         if (!std::exchange(session_->dueFirst, {}).isEmpty())
             return; // never begun
         // A picture that went with its connection needs no ending.
@@ -312,6 +326,16 @@ private:
         else if (text.contains(QLatin1String("database")) && text.contains(QLatin1String("does not exist")))
             state = "3D000";
         return DbError(ServerStateCode(state), text, ServerStateCode(state));
+    }
+
+    static constexpr const char *ColumnsSql =
+        "SELECT a.attname, upper(format_type(a.atttypid, a.atttypmod)) FROM pg_attribute a "
+        "WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'rowid' "
+        "ORDER BY a.attnum";
+
+    static EngineColumn Column(const QString &name, const QString &serverType)
+    {
+        return {name, CreatedType(serverType)};
     }
 
     static QString CreatedType(const QString &serverType)

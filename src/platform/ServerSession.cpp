@@ -300,7 +300,7 @@ private:
     {
         Parameters parameters;
         PGconn *conn = startRun(parameters);
-        if (unprepared() || !session_->dueFirst.isEmpty())
+        if (unprepared() || !session_->dueFirst.isEmpty() || session_->sideReadDue())
             result_ = runPipelined(conn, parameters, expected, false);
         else
             result_ = CheckedResult(conn,
@@ -312,8 +312,9 @@ private:
         row_ = -1;
     }
 
-    // One round trip: the session's due request, the statement prepared
-    // where it is not yet, run, and with `commit` COMMIT after it. A
+    // One round trip: the session's due request and side read, the
+    // statement prepared where it is not yet, run, and with `commit` COMMIT
+    // after it. A
     // statement is prepared at its first run rather than when made: a
     // statement run once then costs one round trip, not two. The first
     // failure is thrown as the server told it (a failed statement skipped
@@ -326,8 +327,11 @@ private:
         if (!PQenterPipelineMode(conn))
             throw LostConnection(conn);
         const QByteArray due = std::exchange(session_->dueFirst, {});
+        ServerSession::SideRead *side = session_->sideReadDue() ? &*session_->sideRead : nullptr;
+        const char *sideParameter = side ? side->parameter.constData() : nullptr;
         const bool sent =
             (due.isEmpty() || PQsendQueryParams(conn, due.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
+            && (!side || PQsendQueryParams(conn, side->sql.constData(), 1, nullptr, &sideParameter, nullptr, nullptr, 0))
             && (!preparing || PQsendPrepare(conn, name_.constData(), serverText_.constData(), 0, nullptr))
             && PQsendQueryPrepared(conn, name_.constData(), int(values_.size()), parameters.pointers.data(),
                                    parameters.lengths.data(), binary_.data(), 0)
@@ -343,6 +347,10 @@ private:
         };
         if (!due.isEmpty())
             answer(PGRES_COMMAND_OK);
+        if (side) {
+            side->answer = answer(PGRES_TUPLES_OK);
+            side->answered = true;
+        }
         if (preparing) {
             answer(PGRES_COMMAND_OK);
             prepared_ = true;

@@ -9,6 +9,7 @@ class DbError;
 #include <functional>
 #include <libpq-fe.h>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,17 @@ struct ServerSession {
     // A request the next statement sends ahead of itself, in its round
     // trip: a picture's BEGIN, due at the picture's first read.
     QByteArray dueFirst;
+    // A read the next statement sends along, in its round trip, its answer
+    // kept for the one who asked for it: a grid's column list, read with its
+    // count rather than a round trip before it.
+    struct SideRead {
+        QByteArray sql;
+        QByteArray parameter;
+        ServerResult answer;
+        bool answered = false;
+    };
+    std::optional<SideRead> sideRead;
+    bool sideReadDue() const { return sideRead && !sideRead->answered; }
 
     // The connection, or DbError::NotAllowed once it is closed.
     PGconn *open() const;

@@ -331,6 +331,9 @@ public:
         return columns;
     }
 
+    // Nothing to send along: a file's column list is kept with its schema's version.
+    void readColumnsWithNextRead(const QString &) override {}
+
     QStringList tableNames() override
     {
         SqliteStatement names(db_,

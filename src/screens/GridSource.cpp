@@ -73,6 +73,7 @@ struct GridSource::State {
     bool collects = false; // the rows come in the engine's order: their rowids are collected
     bool newestFirst = false;
     QStringList names;
+    bool namesKnown = false; // a table's own columns are read with its count
 
     Connection own;
     bool holdsPicture = false;
@@ -132,7 +133,33 @@ struct GridSource::State {
         return *statement;
     }
 
-    QString columnList() const { return ColumnList(names); }
+    const QStringList &columnNames()
+    {
+        if (!namesKnown) {
+            names = TableColumns(own, table);
+            namesKnown = true;
+        }
+        return names;
+    }
+
+    QString columnList() { return ColumnList(columnNames()); }
+
+    Statement &rowReader()
+    {
+        if (!readFrom)
+            readFrom = std::make_unique<Statement>(
+                own, QStringLiteral("SELECT rowid,%1 FROM %2%3 ORDER BY rowid%4")
+                         .arg(columnList(), from(), whereRowid(">="), limit()));
+        return *readFrom;
+    }
+
+    Statement &rowidReader()
+    {
+        if (!readRowid)
+            readRowid = std::make_unique<Statement>(
+                own, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(columnList(), from()));
+        return *readRowid;
+    }
 
     // A held picture not counted yet reads its count of commits after the
     // count, in the same picture: an engine that begins a picture with its
@@ -175,15 +202,10 @@ std::unique_ptr<GridSource> GridSource::Query(const Connection &book, const QStr
     // Without a condition, or where the engine gives a result in rowid order,
     // the rows are read as a table's are, without collecting their rowids.
     s.collects = s.newestFirst || (s.filtered && !s.own.selectsInRowidOrder());
-    s.names = columns.isEmpty() ? TableColumns(s.own, table) : columns;
-    if (s.collects) {
-        s.readRowid = std::make_unique<Statement>(
-            s.own, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(s.columnList(), s.from()));
-    } else {
-        s.readFrom = std::make_unique<Statement>(
-            s.own, QStringLiteral("SELECT rowid,%1 FROM %2%3 ORDER BY rowid%4")
-                       .arg(s.columnList(), s.from(), s.whereRowid(">="), s.limit()));
-    }
+    s.names = columns;
+    s.namesKnown = !columns.isEmpty();
+    if (!s.namesKnown)
+        s.own.readColumnsWithNextRead(table);
     return source;
 }
 
@@ -280,12 +302,12 @@ int GridSource::placesKept() const
 
 int GridSource::columnCount() const
 {
-    return int(d->names.size());
+    return int(d->columnNames().size());
 }
 
 const QString &GridSource::columnName(int column) const
 {
-    return d->names[column];
+    return d->columnNames()[column];
 }
 
 void GridSource::countInRowidOrder()
@@ -488,7 +510,7 @@ int GridSource::visitInRowidOrder(int first, int count, const RowVisitor &visit)
     State &s = *d;
     const bool fromTheStart = first == 0 && !s.places.contains(0);
     const qint64 start = fromTheStart ? std::numeric_limits<qint64>::min() : rowidAt(first);
-    Use read(*s.readFrom);
+    Use read(s.rowReader());
     s.bindKeyset(*read, start, count);
     int visited = 0;
     qint64 last = start;
@@ -511,7 +533,7 @@ int GridSource::visitCollectedRows(int first, int count, const RowVisitor &visit
     const int collected = std::min(first + count, int(d->resultRowids.size()));
     int visited = 0;
     for (int index = first; index < collected; ++index) {
-        Use read(*d->readRowid);
+        Use read(d->rowidReader());
         read->bind(1, d->resultRowids[std::size_t(index)]);
         visit(SourceRow(read->step() ? &*read : nullptr, 0));
         ++visited;
