@@ -4,7 +4,7 @@
 // screen drawn, scroll to the end. Each figure is set beside the raw sqlite3
 // C API counting the same rows and reading the rows on screen.
 
-#include "BareRows.h"
+#include "BareQuery.h"
 #include "BenchRun.h"
 #include "BookGenerator.h"
 #include "DrawnCells.h"
@@ -140,40 +140,6 @@ struct RawQuery {
     }
 };
 
-// The least a Qt program does at a press of 查询: the count and the first
-// screen's rows read raw into a plain model, the count's label set, a
-// QTableView as large as the window's grid and in its font drawing them.
-class BareQuery {
-public:
-    explicit BareQuery(const QTableView &like)
-    {
-        window_.setFont(like.font());
-        window_.resize(like.width(), like.height() + CountHeight);
-        label_.setGeometry(0, 0, like.width(), CountHeight);
-        grid_.setGeometry(0, CountHeight, like.width(), like.height());
-        grid_.setWordWrap(false);
-        grid_.setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid_.verticalHeader()->setDefaultSectionSize(like.verticalHeader()->defaultSectionSize());
-        grid_.setModel(&rows_);
-        window_.show();
-        Settle();
-    }
-    void press(RawDatabase &raw, const RawQuery &query, int screen)
-    {
-        const long long count = query.count(raw);
-        rows_.take(count, *query.firstRows(raw, screen));
-        label_.setText(QString::number(count));
-        Settle();
-    }
-
-private:
-    static constexpr int CountHeight = 20;
-    QWidget window_;
-    QLabel label_{&window_};
-    QTableView grid_{&window_};
-    BareRows rows_;
-};
-
 void ExpectCount(const Window &window, long long expected, const QString &what)
 {
     if (window.count() != expected)
@@ -232,11 +198,14 @@ void BenchQuery(RawDatabase &raw, const Window &window, const QString &label, co
     const auto &grid = *window.find<QTableView>(window.gridName);
     DrawnCells cells(grid, raw.handle(), rawQuery.table);
     BareQuery bare(grid);
+    const BareRead bareRead = [&](BareRows &rows) {
+        rows.take(rawQuery.count(raw), *rawQuery.firstRows(raw, screen));
+    };
     const std::vector<double> sides = CompareSides(once < QuickQueryMs ? QuickQueryRepetitions : Repetitions,
                                                    {[&] { window.query(); },
                                                     [&] { rawQuery.countAndScreen(raw, screen); },
                                                     [&] { rawQuery.countAndDraw(raw, screen, cells); },
-                                                    [&] { bare.press(raw, rawQuery, screen); }},
+                                                    [&] { bare.press(bareRead); }},
                                                    enterCriteria);
     const QString what = QStringLiteral("%1: %2, %3 rows, count and first screen (%4 rows)")
                              .arg(window.name, label)
@@ -407,57 +376,15 @@ void BenchComment(RawDatabase &raw)
     comment.close();
 }
 
-// The least a Qt program does to open the shift query: a window of the same
-// controls, in the same font and place, built in the main window's area, the
-// shift's count and first rows read raw into a plain model, shown and drawn.
-struct Placement {
-    QString title;
-    QFont font;
-    QSize size;
-    QPoint framePosition;
-};
-
-QMdiSubWindow *OpenBareShifts(RawDatabase &raw, const RawQuery &query, const Placement &like)
-{
-    auto *window = new QWidget;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(like.title);
-    window->setFont(like.font);
-    window->setFixedSize(like.size);
-    auto *label = new QLabel(QStringLiteral("排班信息:"), window);
-    label->move(0, 0);
-    auto *shift = new QComboBox(window);
-    shift->setEditable(true);
-    shift->addItems({QStringLiteral("上午"), QStringLiteral("下午"), QStringLiteral("全天"), QStringLiteral("夜班")});
-    shift->setCurrentText(QStringLiteral("全天"));
-    shift->setGeometry(88, 0, 97, 20);
-    auto *find = new QPushButton(QStringLiteral("查询(&Q)"), window);
-    find->setGeometry(200, 0, 81, 25);
-    find->setDefault(true);
-    auto *back = new QPushButton(QStringLiteral("返回(&R)"), window);
-    back->setGeometry(288, 0, 81, 25);
-    auto *rows = new BareRows(window);
-    auto *grid = new QTableView(window);
-    grid->setGeometry(8, 40, 425, 313);
-    grid->setWordWrap(false);
-    grid->setModel(rows);
-    const long long count = query.count(raw);
-    rows->take(count, *query.firstRows(raw, 12));
-    QMdiSubWindow *frame = ModMain::MainWindow()->mdiArea()->addSubWindow(window);
-    frame->move(like.framePosition);
-    frame->show();
-    Settle();
-    return frame;
-}
-
 void BenchShifts(RawDatabase &raw)
 {
     const Window shifts{QStringLiteral("FrmQueryPB"), QStringLiteral("查询排班"), "DG"};
     const RawQuery query{"员工档案", "排班 = ?", {"全天"}};
     shifts.open();
     const QWidget *opened = shifts.widget();
-    const Placement like{opened->windowTitle(), opened->font(), opened->size(), opened->parentWidget()->pos()};
+    const BarePlacement like{opened->windowTitle(), opened->font(), opened->size(), opened->parentWidget()->pos()};
     shifts.close();
+    const BareRead bareRead = [&](BareRows &rows) { rows.take(query.count(raw), *query.firstRows(raw, 12)); };
     QMdiSubWindow *bare = nullptr;
     const auto closeBare = [&] {
         if (!bare)
@@ -470,7 +397,7 @@ void BenchShifts(RawDatabase &raw)
     const std::vector<double> sides = CompareSides(
         Repetitions,
         {[&] { shifts.open(); }, [&] { query.countAndScreen(raw, 12); },
-         [&] { bare = OpenBareShifts(raw, query, like); }},
+         [&] { bare = OpenBareShifts(like, bareRead); }},
         closeBare, [&] { shifts.close(); });
     closeBare();
     const QString what = QStringLiteral("open FrmQueryPB, the 全天 shift queried and its first screen drawn");

@@ -5,6 +5,7 @@
 // made again on connections of the bench's own) and beside raw libpq doing
 // the least the operator's screen needs, with the round trips of each.
 
+#include "BareQuery.h"
 #include "BenchRun.h"
 #include "Measure.h"
 #include "RawServer.h"
@@ -29,6 +30,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTableView>
 #include <QThread>
@@ -53,7 +55,9 @@ volatile unsigned long long Sink;
 
 // One figure: the program's side (its libpq calls taken), the same calls
 // made again by raw libpq (unless the side writes: a write made twice is not
-// the same write), and raw libpq's least.
+// the same write), and raw libpq's least; where given, the least's reads
+// shown by a bare Qt grid or window (`bare`, described by `bareWhat`), after
+// `between` has put the program's window out of the way.
 struct Figure {
     QString label;
     std::function<void()> kelvane;
@@ -61,6 +65,9 @@ struct Figure {
     std::function<void()> beforeEach = {};
     bool sameReads = true;
     int repetitions = Repetitions;
+    std::function<void()> bare = {};
+    QString bareWhat = {};
+    std::function<void()> between = {};
 };
 
 void Report(const Figure &figure)
@@ -76,7 +83,9 @@ void Report(const Figure &figure)
         figure.least();
         leastTrips = RawRoundTrips() - before;
     });
-    const std::vector<double> times = CompareSides(
+    if (figure.bare)
+        sides.push_back(figure.bare);
+    std::vector<double> times = CompareSides(
         figure.repetitions, sides,
         [&] {
             if (figure.beforeEach)
@@ -86,7 +95,12 @@ void Report(const Figure &figure)
         [&] {
             calls = ServerRecorder::Calls();
             inCalls.push_back(ServerRecorder::CallMilliseconds());
+            if (figure.between)
+                figure.between();
         });
+    const double bare = figure.bare ? times.back() : 0;
+    if (figure.bare)
+        times.pop_back();
     std::sort(inCalls.begin(), inCalls.end());
     ServerRecorder::Stop();
     if (qEnvironmentVariableIsSet("KELVANE_BENCH_SHOW_CALLS"))
@@ -107,6 +121,10 @@ void Report(const Figure &figure)
     if (figure.sameReads && ServerRecorder::ReplayFailures())
         line += QStringLiteral(" (the last replay had %1 refused calls)").arg(ServerRecorder::ReplayFailures());
     PrintLine(line);
+    if (figure.bare)
+        PrintLine(QStringLiteral("%1 vs %2: kelvane %3, bare Qt %4, ratio %5")
+                      .arg(figure.label.section(QStringLiteral(" vs "), 0, 0), figure.bareWhat, DurationText(kelvane),
+                           DurationText(bare), QString::number(kelvane / bare, 'g', 3)));
 }
 
 // One task window, by its menu command and objectName.
@@ -214,13 +232,37 @@ public:
             opening.task.close();
         }
         const Task shifts{QStringLiteral("查询排班"), QStringLiteral("FrmQueryPB")};
+        shifts.open();
+        const QWidget *opened = shifts.window();
+        const BarePlacement like{opened->windowTitle(), opened->font(), opened->size(), opened->parentWidget()->pos()};
+        shifts.close();
+        const std::string columns = columnList("员工档案");
+        QMdiSubWindow *bare = nullptr;
+        const auto closeBare = [&] {
+            if (!bare)
+                return;
+            bare->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            Settle();
+            bare = nullptr;
+        };
         Report({QStringLiteral("open FrmQueryPB, the 全天 shift queried and its first screen drawn vs count(*) and 12 "
                                "rows of that shift"),
                 [&] { shifts.open(); }, [&] { countAndScreen("员工档案", "排班 = $1", {"全天"}, 12); },
                 [&] {
+                    closeBare();
                     shifts.close();
                     ModMain::Rs().closeAll();
-                }});
+                },
+                true, Repetitions,
+                [&] {
+                    bare = OpenBareShifts(like, [&](BareRows &rows) {
+                        bareRead(rows, "员工档案", columns, "排班 = $1", {"全天"}, 12);
+                    });
+                },
+                QStringLiteral("a bare Qt window of the same controls showing the same reads"),
+                [&] { shifts.close(); }});
+        closeBare();
         shifts.close();
     }
 
@@ -453,6 +495,21 @@ private:
         raw_.once("SELECT * FROM " + table + condition + " ORDER BY rowid LIMIT " + std::to_string(rows), values);
     }
 
+    // What a bare Qt grid takes of a result: its count and the rows on
+    // screen, the columns the window shows.
+    void bareRead(BareRows &rows, const std::string &table, const std::string &columns, const std::string &where,
+                  const std::vector<std::string> &values, int screen)
+    {
+        const std::string condition = where.empty() ? std::string() : " WHERE " + where;
+        PGresult *count = raw_.query("SELECT count(*) FROM " + table + condition, values);
+        PGresult *first = raw_.query("SELECT " + columns + " FROM " + table + condition + " ORDER BY rowid LIMIT "
+                                         + std::to_string(screen),
+                                     values);
+        rows.take(std::atoll(PQgetvalue(count, 0, 0)), first);
+        PQclear(first);
+        PQclear(count);
+    }
+
     // A press of 查询 until the count is shown and the first screen drawn.
     void query(const Task &window, const char *gridName, const QString &label, const std::string &table,
                const std::string &where, const std::vector<std::string> &values,
@@ -472,12 +529,18 @@ private:
         auto *grid = window.find<QTableView>(gridName);
         const int fit = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize() + 1;
         const int screen = std::min(fit, grid->model()->rowCount());
+        const std::string columns = columnList(table);
+        BareQuery bare(*grid);
         Report({QStringLiteral("%1: %2, %3 rows, count and first screen (%4 rows) vs count(*) and those rows")
                     .arg(window.name, label)
                     .arg(expected)
                     .arg(screen),
                 [&] { window.click("CmdQuery"); }, [&] { countAndScreen(table, where, values, screen); },
-                enterCriteria, true, once < QuickQueryMs ? QuickQueryRepetitions : Repetitions});
+                enterCriteria, true, once < QuickQueryMs ? QuickQueryRepetitions : Repetitions,
+                [&] {
+                    bare.press([&](BareRows &rows) { bareRead(rows, table, columns, where, values, screen); });
+                },
+                QStringLiteral("the same reads shown by a bare Qt grid")});
     }
 
     // The 27 values the window stores for an addition with only the required

@@ -2,6 +2,7 @@
 
 #include "RawDatabase.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 void BareRows::take(long long count, RawStatement &rows)
@@ -20,6 +21,25 @@ void BareRows::take(long long count, RawStatement &rows)
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(rows.handle(), column));
             texts << QString::fromUtf8(text ? text : "");
         }
+        rows_.push_back(std::move(texts));
+    }
+    endResetModel();
+}
+
+void BareRows::take(long long count, const PGresult *rows)
+{
+    beginResetModel();
+    count_ = int(count);
+    rows_.clear();
+    names_.clear();
+    const int columns = PQnfields(rows);
+    for (int column = 0; column < columns; ++column)
+        names_ << QString::fromUtf8(PQfname(rows, column));
+    for (int row = 0; row < PQntuples(rows); ++row) {
+        QStringList texts;
+        texts.reserve(columns);
+        for (int column = 0; column < columns; ++column)
+            texts << QString::fromUtf8(PQgetvalue(rows, row, column));
         rows_.push_back(std::move(texts));
     }
     endResetModel();

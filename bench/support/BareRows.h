@@ -5,6 +5,7 @@
 #include <vector>
 
 class RawStatement;
+struct pg_result;
 
 // The least a Qt program must hold to show rows read raw: the texts of the
 // rows read, every column, under the columns' names, and the count as its
@@ -16,6 +17,8 @@ public:
 
     // The model reset to the count and the rows the statement steps through.
     void take(long long count, RawStatement &rows);
+    // The same for the rows of a server's result.
+    void take(long long count, const pg_result *rows);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -66,17 +66,21 @@ std::string RawServer::single(const std::string &sql)
 
 void RawServer::once(const std::string &sql, const std::vector<std::string> &values)
 {
+    PGresult *result = query(sql, values);
+    static volatile unsigned long long sink;
+    sink = sink + TouchResult(result);
+    PQclear(result);
+}
+
+PGresult *RawServer::query(const std::string &sql, const std::vector<std::string> &values)
+{
     std::vector<const char *> pointers;
     for (const std::string &value : values)
         pointers.push_back(value.c_str());
     ++RoundTrips;
-    PGresult *result = Checked(conn_,
-                               PQexecParams(conn_, sql.c_str(), int(pointers.size()), nullptr, pointers.data(), nullptr,
-                                            nullptr, 0),
-                               sql);
-    static volatile unsigned long long sink;
-    sink = sink + TouchResult(result);
-    PQclear(result);
+    PGresult *result =
+        PQexecParams(conn_, sql.c_str(), int(pointers.size()), nullptr, pointers.data(), nullptr, nullptr, 0);
+    return Checked(conn_, result, sql);
 }
 
 RawServerStatement::RawServerStatement(const RawServer &server, const std::string &sql)

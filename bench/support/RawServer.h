@@ -22,6 +22,8 @@ public:
     // A one-off statement with text values ($1, $2 ...), sent and answered
     // in one round trip (no statement kept); every value of the result read.
     void once(const std::string &sql, const std::vector<std::string> &values = {});
+    // The same, the result handed over for the caller to read and clear.
+    PGresult *query(const std::string &sql, const std::vector<std::string> &values = {});
     PGconn *handle() const { return conn_; }
 
 private:

@@ -331,7 +331,8 @@ private:
         const char *sideParameter = side ? side->parameter.constData() : nullptr;
         const bool sent =
             (due.isEmpty() || PQsendQueryParams(conn, due.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
-            && (!side || PQsendQueryParams(conn, side->sql.constData(), 1, nullptr, &sideParameter, nullptr, nullptr, 0))
+            && (!side
+                || PQsendQueryParams(conn, side->sql.constData(), 1, nullptr, &sideParameter, nullptr, nullptr, 0))
             && (!preparing || PQsendPrepare(conn, name_.constData(), serverText_.constData(), 0, nullptr))
             && PQsendQueryPrepared(conn, name_.constData(), int(values_.size()), parameters.pointers.data(),
                                    parameters.lengths.data(), binary_.data(), 0)
