@@ -53,11 +53,13 @@ constexpr int EmployeeColumns = 27;
 
 volatile unsigned long long Sink;
 
-// One figure: the program's side (its libpq calls taken), the same calls
-// made again by raw libpq (unless the side writes: a write made twice is not
-// the same write), and raw libpq's least; where given, the least's reads
-// shown by a bare Qt grid or window (`bare`, described by `bareWhat`), after
-// `between` has put the program's window out of the way.
+// One figure: the program's side beside raw libpq's least and, where given,
+// the least's reads shown by a bare Qt grid or window (`bare`, described by
+// `bareWhat`, after `between` has put the program's window out of the way);
+// then, in a run of their own, the program's libpq calls taken and made again
+// by raw libpq (unless the side writes: a write made twice is not the same
+// write). Taking the calls costs the program's side time of its own, so the
+// side is timed in the first run, with nothing taken.
 struct Figure {
     QString label;
     std::function<void()> kelvane;
@@ -72,21 +74,23 @@ struct Figure {
 
 void Report(const Figure &figure)
 {
-    int calls = 0;
-    std::vector<double> inCalls;
     long long leastTrips = 0;
-    std::vector<std::function<void()>> sides{figure.kelvane};
-    if (figure.sameReads)
-        sides.push_back(ServerRecorder::Replay);
-    sides.push_back([&] {
-        const long long before = RawRoundTrips();
-        figure.least();
-        leastTrips = RawRoundTrips() - before;
-    });
+    std::vector<std::function<void()>> sides{figure.kelvane, [&] {
+                                                 const long long before = RawRoundTrips();
+                                                 figure.least();
+                                                 leastTrips = RawRoundTrips() - before;
+                                             }};
     if (figure.bare)
         sides.push_back(figure.bare);
-    std::vector<double> times = CompareSides(
-        figure.repetitions, sides,
+    const std::vector<double> times = CompareSides(figure.repetitions, sides, figure.beforeEach, figure.between);
+
+    int calls = 0;
+    std::vector<double> inCalls;
+    std::vector<std::function<void()>> taken{figure.kelvane};
+    if (figure.sameReads)
+        taken.push_back(ServerRecorder::Replay);
+    const std::vector<double> takenTimes = CompareSides(
+        figure.repetitions, taken,
         [&] {
             if (figure.beforeEach)
                 figure.beforeEach();
@@ -95,25 +99,20 @@ void Report(const Figure &figure)
         [&] {
             calls = ServerRecorder::Calls();
             inCalls.push_back(ServerRecorder::CallMilliseconds());
-            if (figure.between)
-                figure.between();
         });
-    const double bare = figure.bare ? times.back() : 0;
-    if (figure.bare)
-        times.pop_back();
     std::sort(inCalls.begin(), inCalls.end());
     ServerRecorder::Stop();
     if (qEnvironmentVariableIsSet("KELVANE_BENCH_SHOW_CALLS"))
         for (const std::string &call : ServerRecorder::Describe())
             std::printf("    %s\n", call.c_str());
-    const double kelvane = times.front();
-    const double least = times.back();
-    QString line = QStringLiteral("%1: kelvane %2 in %3 round trips (%4 of it in libpq)")
+    const double kelvane = times[0];
+    const double least = times[1];
+    QString line = QStringLiteral("%1: kelvane %2 in %3 round trips (its calls taken: %4, %5 of it in libpq)")
                        .arg(figure.label, DurationText(kelvane))
                        .arg(calls)
-                       .arg(DurationText(inCalls[inCalls.size() / 2]));
+                       .arg(DurationText(takenTimes[0]), DurationText(inCalls[inCalls.size() / 2]));
     if (figure.sameReads)
-        line += QStringLiteral(", raw libpq same calls %1").arg(DurationText(times[1]));
+        line += QStringLiteral(", raw libpq same calls %1").arg(DurationText(takenTimes[1]));
     line += QStringLiteral(", raw libpq least %1 in %2 round trips, ratio to least %3")
                 .arg(DurationText(least))
                 .arg(leastTrips)
@@ -124,7 +123,7 @@ void Report(const Figure &figure)
     if (figure.bare)
         PrintLine(QStringLiteral("%1 vs %2: kelvane %3, bare Qt %4, ratio %5")
                       .arg(figure.label.section(QStringLiteral(" vs "), 0, 0), figure.bareWhat, DurationText(kelvane),
-                           DurationText(bare), QString::number(kelvane / bare, 'g', 3)));
+                           DurationText(times[2]), QString::number(kelvane / times[2], 'g', 3)));
 }
 
 // One task window, by its menu command and objectName.
