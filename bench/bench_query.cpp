@@ -381,19 +381,11 @@ void BenchShifts(RawDatabase &raw)
     const Window shifts{QStringLiteral("FrmQueryPB"), QStringLiteral("查询排班"), "DG"};
     const RawQuery query{"员工档案", "排班 = ?", {"全天"}};
     shifts.open();
-    const QWidget *opened = shifts.widget();
-    const BarePlacement like{opened->windowTitle(), opened->font(), opened->size(), opened->parentWidget()->pos()};
+    const BarePlacement like = PlacementOf(*shifts.widget());
     shifts.close();
     const BareRead bareRead = [&](BareRows &rows) { rows.take(query.count(raw), *query.firstRows(raw, 12)); };
     QMdiSubWindow *bare = nullptr;
-    const auto closeBare = [&] {
-        if (!bare)
-            return;
-        bare->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Settle();
-        bare = nullptr;
-    };
+    const auto closeBare = [&] { CloseBare(bare); };
     const std::vector<double> sides = CompareSides(
         Repetitions,
         {[&] { shifts.open(); }, [&] { query.countAndScreen(raw, 12); },

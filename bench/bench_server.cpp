@@ -232,19 +232,11 @@ public:
         }
         const Task shifts{QStringLiteral("查询排班"), QStringLiteral("FrmQueryPB")};
         shifts.open();
-        const QWidget *opened = shifts.window();
-        const BarePlacement like{opened->windowTitle(), opened->font(), opened->size(), opened->parentWidget()->pos()};
+        const BarePlacement like = PlacementOf(*shifts.window());
         shifts.close();
         const std::string columns = columnList("员工档案");
         QMdiSubWindow *bare = nullptr;
-        const auto closeBare = [&] {
-            if (!bare)
-                return;
-            bare->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            Settle();
-            bare = nullptr;
-        };
+        const auto closeBare = [&] { CloseBare(bare); };
         Report({QStringLiteral("open FrmQueryPB, the 全天 shift queried and its first screen drawn vs count(*) and 12 "
                                "rows of that shift"),
                 [&] { shifts.open(); }, [&] { countAndScreen("员工档案", "排班 = $1", {"全天"}, 12); },

@@ -5,6 +5,7 @@
 #include "shell/ModMain.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,6 +30,11 @@ void BareQuery::press(const BareRead &read)
     read(rows_);
     label_.setText(QString::number(rows_.rowCount()));
     Settle();
+}
+
+BarePlacement PlacementOf(const QWidget &window)
+{
+    return {window.windowTitle(), window.font(), window.size(), window.parentWidget()->pos()};
 }
 
 QMdiSubWindow *OpenBareShifts(const BarePlacement &like, const BareRead &read)
@@ -61,4 +67,14 @@ QMdiSubWindow *OpenBareShifts(const BarePlacement &like, const BareRead &read)
     frame->show();
     Settle();
     return frame;
+}
+
+void CloseBare(QMdiSubWindow *&frame)
+{
+    if (!frame)
+        return;
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Settle();
+    frame = nullptr;
 }

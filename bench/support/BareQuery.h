@@ -40,7 +40,12 @@ struct BarePlacement {
     QPoint framePosition;
 };
 
+// Where `window`, a task window in the main window's area, stands.
+BarePlacement PlacementOf(const QWidget &window);
+
 // The least a Qt program does to open the shift query: a window of the same
 // controls, in the same font and place, built in the main window's area, the
 // shift's count and first rows read raw into a plain model, shown and drawn.
 QMdiSubWindow *OpenBareShifts(const BarePlacement &like, const BareRead &read);
+// Closes a bare window opened so, if one is open, and forgets it.
+void CloseBare(QMdiSubWindow *&frame);
