@@ -314,9 +314,8 @@ private:
 
     // One round trip: the session's due request and side read, the
     // statement prepared where it is not yet, run, and with `commit` COMMIT
-    // after it. A
-    // statement is prepared at its first run rather than when made: a
-    // statement run once then costs one round trip, not two. The first
+    // after it. A statement is prepared at its first run rather than when
+    // made: a statement run once then costs one round trip, not two. The first
     // failure is thrown as the server told it (a failed statement skipped
     // what followed it).
     ServerResult runPipelined(PGconn *conn, const Parameters &parameters, ExecStatusType expected, bool commit)
