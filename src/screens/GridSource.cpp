@@ -72,8 +72,7 @@ struct GridSource::State {
     bool filtered = false; // a condition selects the rows
     bool collects = false; // the rows come in the engine's order: their rowids are collected
     bool newestFirst = false;
-    QStringList names;
-    bool namesKnown = false; // a table's own columns are read with its count
+    QStringList names; // a table's own are read with its count, when first asked for
 
     Connection own;
     bool holdsPicture = false;
@@ -135,10 +134,8 @@ struct GridSource::State {
 
     const QStringList &columnNames()
     {
-        if (!namesKnown) {
+        if (names.isEmpty())
             names = TableColumns(own, table);
-            namesKnown = true;
-        }
         return names;
     }
 
@@ -203,8 +200,7 @@ std::unique_ptr<GridSource> GridSource::Query(const Connection &book, const QStr
     // the rows are read as a table's are, without collecting their rowids.
     s.collects = s.newestFirst || (s.filtered && !s.own.selectsInRowidOrder());
     s.names = columns;
-    s.namesKnown = !columns.isEmpty();
-    if (!s.namesKnown)
+    if (s.names.isEmpty())
         s.own.readColumnsWithNextRead(table);
     return source;
 }

@@ -73,9 +73,9 @@ private slots:
         reader.endPicture();
     }
 
-    // A read that fails brings no list; the engine's words tell why, and the
-    // reader goes on.
-    void failedReadBringsNone()
+    // A count over a table that is not there fails in the engine's words;
+    // the reader goes on and tells no columns of that table.
+    void readerGoesOnAfterAFailedRead()
     {
         TestDatabase db;
         Connection reader;
