@@ -201,12 +201,18 @@ void BenchQuery(RawDatabase &raw, const Window &window, const QString &label, co
     const BareRead bareRead = [&](BareRows &rows) {
         rows.take(rawQuery.count(raw), *rawQuery.firstRows(raw, screen));
     };
+    // The operator sees the criteria entered before pressing: their drawing
+    // is not the press's.
+    const auto enterAndShowCriteria = [&] {
+        enterCriteria();
+        Settle();
+    };
     const std::vector<double> sides = CompareSides(once < QuickQueryMs ? QuickQueryRepetitions : Repetitions,
                                                    {[&] { window.query(); },
                                                     [&] { rawQuery.countAndScreen(raw, screen); },
                                                     [&] { rawQuery.countAndDraw(raw, screen, cells); },
                                                     [&] { bare.press(bareRead); }},
-                                                   enterCriteria);
+                                                   enterAndShowCriteria);
     const QString what = QStringLiteral("%1: %2, %3 rows, count and first screen (%4 rows)")
                              .arg(window.name, label)
                              .arg(expected)

@@ -522,12 +522,18 @@ private:
         const int screen = std::min(fit, grid->model()->rowCount());
         const std::string columns = columnList(table);
         BareQuery bare(*grid);
+        // The operator sees the criteria entered before pressing: their
+        // drawing is not the press's.
+        const auto enterAndShowCriteria = [&] {
+            enterCriteria();
+            Settle();
+        };
         Report({QStringLiteral("%1: %2, %3 rows, count and first screen (%4 rows) vs count(*) and those rows")
                     .arg(window.name, label)
                     .arg(expected)
                     .arg(screen),
                 [&] { window.click("CmdQuery"); }, [&] { countAndScreen(table, where, values, screen); },
-                enterCriteria, true, once < QuickQueryMs ? QuickQueryRepetitions : Repetitions,
+                enterAndShowCriteria, true, once < QuickQueryMs ? QuickQueryRepetitions : Repetitions,
                 [&] {
                     bare.press([&](BareRows &rows) { bareRead(rows, table, columns, where, values, screen); });
                 },
