@@ -13,12 +13,14 @@
 #include "TaskCommands.h"
 #include "platform/DbError.h"
 #include "platform/Platform.h"
+#include "screens/Fields.h"
 #include "shell/Frmmdimain.h"
 #include "shell/ModMain.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/MessageBox.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -38,6 +40,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -186,6 +189,40 @@ void BenchOpening(RawDatabase &raw, const Window &window, const char *table)
                     popup);
 }
 
+// What each criteria box of the window shows, the boxes inside a picker or
+// a date field left to their owners.
+std::vector<std::pair<QWidget *, QString>> CriteriaShown(const Window &window)
+{
+    std::vector<std::pair<QWidget *, QString>> shown;
+    for (QWidget *box : window.widget()->findChildren<QWidget *>()) {
+        if (auto *combo = qobject_cast<QComboBox *>(box))
+            shown.emplace_back(box, combo->currentText());
+        else if (auto *picker = qobject_cast<QDateTimeEdit *>(box))
+            shown.emplace_back(box, picker->text());
+        else if (auto *line = qobject_cast<QLineEdit *>(box);
+                 line && !qobject_cast<QComboBox *>(box->parentWidget())
+                 && !qobject_cast<QAbstractSpinBox *>(box->parentWidget()))
+            shown.emplace_back(box, line->text());
+    }
+    return shown;
+}
+
+// The criteria boxes a press of 查询 clears, as the window does after a
+// query by them.
+std::vector<QWidget *> BoxesThePressClears(const Window &window, const std::function<void()> &enterCriteria)
+{
+    enterCriteria();
+    Settle();
+    const auto before = CriteriaShown(window);
+    window.query();
+    const auto after = CriteriaShown(window);
+    std::vector<QWidget *> cleared;
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
+        if (before[i].second != after[i].second)
+            cleared.push_back(before[i].first);
+    return cleared;
+}
+
 // A query from the press of 查询 to the count and the first screen drawn.
 void BenchQuery(RawDatabase &raw, const Window &window, const QString &label, const RawQuery &rawQuery,
                 const std::function<void()> &enterCriteria)
@@ -220,6 +257,25 @@ void BenchQuery(RawDatabase &raw, const Window &window, const QString &label, co
     PrintComparison(what + QStringLiteral(" vs raw count(*) and those rows"), {sides[0], sides[1]});
     PrintComparison(what + QStringLiteral(" vs the same reads with the texts drawn once"), {sides[0], sides[2]});
     PrintComparison(what + QStringLiteral(" vs the same reads shown by a bare Qt grid"), {sides[0], sides[3]});
+    // A quick press is mostly drawing: the part of it that the boxes the
+    // window clears take, cleared and drawn as the press leaves them.
+    const std::vector<QWidget *> cleared = BoxesThePressClears(window, enterCriteria);
+    if (once >= QuickQueryMs || cleared.empty())
+        return;
+    const double clearing = CompareSides(QuickQueryRepetitions,
+                                         {[&] {
+                                             for (QWidget *box : cleared)
+                                                 ClearValue(box);
+                                             Settle();
+                                         }},
+                                         enterAndShowCriteria)[0];
+    PrintLine(QStringLiteral("%1: of the press, the criteria boxes it clears (%2), cleared and drawn: %3; the rest %4, "
+                             "%5x the same reads with the texts drawn once, %6x a bare Qt grid")
+                  .arg(what)
+                  .arg(cleared.size())
+                  .arg(DurationText(clearing), DurationText(sides[0] - clearing))
+                  .arg((sides[0] - clearing) / sides[2], 0, 'g', 3)
+                  .arg((sides[0] - clearing) / sides[3], 0, 'g', 3));
 }
 
 // Scrolling a shown result to its end and drawing the last screen.
