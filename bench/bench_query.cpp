@@ -259,8 +259,10 @@ void BenchQuery(RawDatabase &raw, const Window &window, const QString &label, co
     PrintComparison(what + QStringLiteral(" vs the same reads shown by a bare Qt grid"), {sides[0], sides[3]});
     // A quick press is mostly drawing: the part of it that the boxes the
     // window clears take, cleared and drawn as the press leaves them.
+    if (once >= QuickQueryMs)
+        return;
     const std::vector<QWidget *> cleared = BoxesThePressClears(window, enterCriteria);
-    if (once >= QuickQueryMs || cleared.empty())
+    if (cleared.empty())
         return;
     const double clearing = CompareSides(QuickQueryRepetitions,
                                          {[&] {
