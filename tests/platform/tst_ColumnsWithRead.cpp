@@ -17,6 +17,15 @@ qint64 CountOf(const Connection &connection, const QString &table)
     return count.int64(0);
 }
 
+// A reader of the book whose first picture is begun with the column list
+// of `table` asked to come along with its next read.
+void BeginWithColumnsOf(Connection &reader, const QString &table)
+{
+    reader.openReadOnlyBeside(ModMain::DBConn());
+    reader.readColumnsWithNextRead(table);
+    reader.beginPicture();
+}
+
 } // namespace
 
 // A reader may have a table's column list brought along with its next read
@@ -46,9 +55,7 @@ private slots:
         QFETCH(QStringList, columns);
         TestDatabase db;
         Connection reader;
-        reader.openReadOnlyBeside(ModMain::DBConn());
-        reader.readColumnsWithNextRead(readWith);
-        reader.beginPicture();
+        BeginWithColumnsOf(reader, readWith);
         QCOMPARE(CountOf(reader, QStringLiteral("部门管理")), 0);
         QCOMPARE(reader.columnNames(asked), columns);
         QCOMPARE(reader.columnNames(asked), columns); // asked again, the book is read
@@ -61,9 +68,7 @@ private slots:
     {
         TestDatabase db;
         Connection reader;
-        reader.openReadOnlyBeside(ModMain::DBConn());
-        reader.readColumnsWithNextRead(QStringLiteral("部门管理"));
-        reader.beginPicture();
+        BeginWithColumnsOf(reader, QStringLiteral("部门管理"));
         CountOf(reader, QStringLiteral("部门管理"));
         reader.endPicture();
         db.execute(QStringLiteral("ALTER TABLE 部门管理 ADD COLUMN 备注 TEXT"));
@@ -79,9 +84,7 @@ private slots:
     {
         TestDatabase db;
         Connection reader;
-        reader.openReadOnlyBeside(ModMain::DBConn());
-        reader.readColumnsWithNextRead(QStringLiteral("没有的表"));
-        reader.beginPicture();
+        BeginWithColumnsOf(reader, QStringLiteral("没有的表"));
         try {
             CountOf(reader, QStringLiteral("没有的表"));
             QFAIL("a count over a missing table ran");
