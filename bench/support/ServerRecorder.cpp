@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -137,19 +138,45 @@ auto Timed(bool taken, Function &&function)
     return result;
 }
 
-const char DeallocatePrefix[] = "DEALLOCATE ";
-
-// Takes the names of "DEALLOCATE a;DEALLOCATE b;..." out of `prepared`.
-template <typename Names>
-void ForgetDeallocated(const std::string &sql, Names &prepared)
+void Add(std::set<std::string> &prepared, const std::string &name, const std::string &)
 {
-    const std::string prefix = DeallocatePrefix;
-    for (std::size_t at = 0; sql.compare(at, prefix.size(), prefix) == 0;) {
-        const std::size_t end = std::min(sql.find(';', at), sql.size());
-        prepared.erase(sql.substr(at + prefix.size(), end - at - prefix.size()));
-        at = end + 1;
-        if (at >= sql.size())
+    prepared.insert(name);
+}
+
+void Add(std::map<std::string, std::string> &prepared, const std::string &name, const std::string &sql)
+{
+    prepared[name] = sql;
+}
+
+bool StartsWith(const std::string &text, std::size_t at, const char *prefix)
+{
+    return text.compare(at, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+// What a request of statements separated by ";" does to the statements its
+// connection holds prepared: "DEALLOCATE name" and "DEALLOCATE ALL" take
+// them away, "PREPARE name(types) AS sql" adds one.
+template <typename Names>
+void FollowPrepared(const std::string &request, Names &prepared)
+{
+    for (std::size_t at = 0; at < request.size();) {
+        at = request.find_first_not_of(' ', at);
+        if (at == std::string::npos)
             break;
+        const std::size_t end = std::min(request.find(';', at), request.size());
+        const std::string statement = request.substr(at, end - at);
+        if (statement == "DEALLOCATE ALL") {
+            prepared.clear();
+        } else if (StartsWith(statement, 0, "DEALLOCATE ")) {
+            prepared.erase(statement.substr(std::strlen("DEALLOCATE ")));
+        } else if (StartsWith(statement, 0, "PREPARE ")) {
+            const std::size_t nameStart = std::strlen("PREPARE ");
+            const std::size_t nameEnd = statement.find_first_of("( ", nameStart);
+            const std::size_t as = statement.find(" AS ", nameEnd);
+            if (nameEnd != std::string::npos && as != std::string::npos)
+                Add(prepared, statement.substr(nameStart, nameEnd - nameStart), statement.substr(as + 4));
+        }
+        at = end + 1;
     }
 }
 
@@ -273,7 +300,7 @@ PGresult *PQexec(PGconn *conn, const char *query)
     const auto program = Program.find(conn);
     const bool taken = Taking && program != Program.end();
     if (program != Program.end()) {
-        ForgetDeallocated(query, program->second.prepared);
+        FollowPrepared(query, program->second.prepared);
         if (Taking)
             Taken.push_back({Call::Exec, conn, query, {}, {}, {}});
     }
@@ -343,8 +370,12 @@ int PQsendQueryParams(PGconn *conn, const char *command, int nParams, const Oid 
 
 int PQsendQuery(PGconn *conn, const char *query)
 {
-    if (Taking && !InsideCall && Program.count(conn))
-        Taken.push_back({Call::AnsweredLater, conn, query, {}, {}, {}});
+    const auto program = Program.find(conn);
+    if (program != Program.end() && !InsideCall) {
+        FollowPrepared(query, program->second.prepared);
+        if (Taking)
+            Taken.push_back({Call::AnsweredLater, conn, query, {}, {}, {}});
+    }
     return RealSend()(conn, query);
 }
 
@@ -440,11 +471,12 @@ void ServerRecorder::Replay()
                 Settle(mirror->conn, answer, "a request answered later");
         switch (call.kind) {
         case Call::AnsweredLater:
+            FollowPrepared(call.text, mirror->prepared);
             RealSend()(mirror->conn, call.text.c_str());
             mirror->answersDue = true;
             break;
         case Call::Exec:
-            ForgetDeallocated(call.text, mirror->prepared);
+            FollowPrepared(call.text, mirror->prepared);
             Settle(mirror->conn, RealExec()(mirror->conn, call.text.c_str()), call.text);
             break;
         case Call::Prepare:

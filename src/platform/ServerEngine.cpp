@@ -92,27 +92,20 @@ public:
 
     std::vector<EngineColumn> tableColumns(const QString &table) override
     {
+        const QByteArray quoted = Quote(table).toUtf8();
         std::optional<ServerSession::SideRead> side = std::exchange(session_->sideRead, std::nullopt);
-        if (side && side->answered && side->parameter == Quote(table).toUtf8()) {
-            std::vector<EngineColumn> found;
-            for (int row = 0; row < PQntuples(side->answer.result); ++row)
-                found.push_back(Column(QString::fromUtf8(PQgetvalue(side->answer.result, row, 0)),
-                                       QString::fromUtf8(PQgetvalue(side->answer.result, row, 1))));
-            return found;
-        }
-        const auto columns = PrepareOnServer(session_, QString::fromLatin1(ColumnsSql), false);
-        columns->bind(1, Quote(table));
-        std::vector<EngineColumn> found;
-        while (columns->step())
-            found.push_back(Column(columns->value(0).toString(), columns->value(1).toString()));
-        return found;
+        if (side && side->answered && side->parameter == quoted)
+            return Columns(side->answer);
+        PGconn *conn = session_->ready();
+        const char *parameter = quoted.constData();
+        return Columns(CheckedResult(
+            conn, PQexecPrepared(conn, ColumnListStatement, 1, &parameter, nullptr, nullptr, 0), PGRES_TUPLES_OK));
     }
 
     // A grid's count and its column list go in one round trip.
     void readColumnsWithNextRead(const QString &table) override
     {
-        static const QByteArray sql = ToServerSql(QString::fromLatin1(ColumnsSql)).text.toUtf8();
-        session_->sideRead = ServerSession::SideRead{sql, Quote(table).toUtf8(), ServerResult(), false};
+        session_->sideRead = ServerSession::SideRead{ColumnListStatement, Quote(table).toUtf8(), ServerResult(), false};
     }
 
     QStringList tableNames() override
@@ -268,8 +261,9 @@ private:
         PQsetNoticeProcessor(fresh, [](void *, const char *) {}, nullptr);
         try {
             PQsetClientEncoding(fresh, "UTF8");
-            Run(fresh, QStringLiteral("SET DateStyle = ISO, YMD; SET extra_float_digits = 1; SET lock_timeout = %1")
-                           .arg(lockWait_));
+            Run(fresh, QStringLiteral("SET DateStyle = ISO, YMD; SET extra_float_digits = 1; SET lock_timeout = %1; %2")
+                           .arg(lockWait_)
+                           .arg(QString::fromUtf8(PrepareColumnList())));
             if (readOnly_)
                 Run(fresh, QStringLiteral("SET default_transaction_read_only = on"));
             const QString schema = SingleOn(fresh, QStringLiteral("SELECT current_schema()"));
@@ -328,14 +322,13 @@ private:
         return DbError(ServerStateCode(state), text, ServerStateCode(state));
     }
 
-    static constexpr const char *ColumnsSql =
-        "SELECT a.attname, upper(format_type(a.atttypid, a.atttypmod)) FROM pg_attribute a "
-        "WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'rowid' "
-        "ORDER BY a.attnum";
-
-    static EngineColumn Column(const QString &name, const QString &serverType)
+    static std::vector<EngineColumn> Columns(const ServerResult &list)
     {
-        return {name, CreatedType(serverType)};
+        std::vector<EngineColumn> found;
+        for (int row = 0; row < PQntuples(list.result); ++row)
+            found.push_back({QString::fromUtf8(PQgetvalue(list.result, row, 0)),
+                             CreatedType(QString::fromUtf8(PQgetvalue(list.result, row, 1)))});
+        return found;
     }
 
     static QString CreatedType(const QString &serverType)

@@ -91,8 +91,9 @@ void Keep(const Reader &reader)
 {
     // Sent now, answered while the reader waits: its picture ends at once,
     // and neither this closing nor the next opening waits for the server.
+    // The column list, dropped with the rest, is prepared again meanwhile.
     QByteArray clear = PQtransactionStatus(reader.conn) == PQTRANS_IDLE ? "" : "COMMIT; ";
-    clear += "DEALLOCATE ALL; SET lock_timeout = " + QByteArray::number(ServerLockTimeoutMs);
+    clear += "DEALLOCATE ALL; " + PrepareColumnList() + "; SET lock_timeout = " + QByteArray::number(ServerLockTimeoutMs);
     if (!PQsendQuery(reader.conn, clear.constData())) {
         PQfinish(reader.conn);
         return;

@@ -330,8 +330,7 @@ private:
         const char *sideParameter = side ? side->parameter.constData() : nullptr;
         const bool sent =
             (due.isEmpty() || PQsendQueryParams(conn, due.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
-            && (!side
-                || PQsendQueryParams(conn, side->sql.constData(), 1, nullptr, &sideParameter, nullptr, nullptr, 0))
+            && (!side || PQsendQueryPrepared(conn, side->statement, 1, &sideParameter, nullptr, nullptr, 0))
             && (!preparing || PQsendPrepare(conn, name_.constData(), serverText_.constData(), 0, nullptr))
             && PQsendQueryPrepared(conn, name_.constData(), int(values_.size()), parameters.pointers.data(),
                                    parameters.lengths.data(), binary_.data(), 0)
@@ -377,6 +376,16 @@ private:
 };
 
 } // namespace
+
+const char ColumnListStatement[] = "kcolumns";
+
+QByteArray PrepareColumnList()
+{
+    return QByteArrayLiteral("PREPARE ") + ColumnListStatement
+           + "(text) AS SELECT a.attname, upper(format_type(a.atttypid, a.atttypmod)) FROM pg_attribute a "
+             "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'rowid' "
+             "ORDER BY a.attnum";
+}
 
 ServerResult CheckedResult(PGconn *conn, PGresult *raw, ExecStatusType expected)
 {

@@ -32,6 +32,15 @@ struct ServerResult {
     }
 };
 
+// The name under which every connection to the server holds the read of a
+// table's column list prepared: made ready as the connection starts and
+// again as a reader is kept, it costs a grid's count no parsing or planning
+// on the server. Its one parameter is the quoted table name; its rows give
+// each column's name and type, in order.
+extern const char ColumnListStatement[];
+// The request that prepares it.
+QByteArray PrepareColumnList();
+
 // A result that is not what `expected` says becomes a DbError: refusals and
 // type mismatches with the windows' numbers, a busy book as on a file book,
 // and whatever broke the connection off as DbError::connectionLost().
@@ -62,7 +71,7 @@ struct ServerSession {
     // kept for the one who asked for it: a grid's column list, read with its
     // count rather than a round trip before it.
     struct SideRead {
-        QByteArray sql;
+        const char *statement; // held prepared on every connection
         QByteArray parameter;
         ServerResult answer;
         bool answered = false;

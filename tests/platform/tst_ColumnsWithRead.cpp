@@ -78,6 +78,27 @@ private slots:
         reader.endPicture();
     }
 
+    // A reader closed and handed out again for the next one (as the server
+    // keeps them) tells the columns the table has then.
+    void listOfAReaderUsedAgain()
+    {
+        TestDatabase db;
+        {
+            Connection first;
+            BeginWithColumnsOf(first, QStringLiteral("部门管理"));
+            CountOf(first, QStringLiteral("部门管理"));
+            QCOMPARE(first.columnNames(QStringLiteral("部门管理")), QStringList{QStringLiteral("部门名称")});
+        }
+        db.execute(QStringLiteral("ALTER TABLE 部门管理 ADD COLUMN 备注 TEXT"));
+        Connection reader;
+        BeginWithColumnsOf(reader, QStringLiteral("部门管理"));
+        QCOMPARE(CountOf(reader, QStringLiteral("部门管理")), 0);
+        QCOMPARE(reader.columnNames(QStringLiteral("部门管理")),
+                 (QStringList{QStringLiteral("部门名称"), QStringLiteral("备注")}));
+        QCOMPARE(reader.columnNames(QStringLiteral("员工职务")), QStringList{QStringLiteral("员工职务")});
+        reader.endPicture();
+    }
+
     // A count over a table that is not there fails in the engine's words;
     // the reader goes on and tells no columns of that table.
     void readerGoesOnAfterAFailedRead()
