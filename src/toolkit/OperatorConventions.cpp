@@ -1,13 +1,17 @@
 #include "toolkit/OperatorConventions.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProxyStyle>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QTranslator>
+#include <qdrawutil.h>
 #include <map>
 #include <utility>
 
@@ -40,6 +44,25 @@ public:
         const QIcon made = QProxyStyle::standardIcon(icon, option, widget);
         icons_.emplace(key, made);
         return made;
+    }
+
+    // Fusion reads its group-box frame image anew for every group box it
+    // paints (the file's date turned into local time each time, the zone
+    // looked up again): one copy, drawn as Fusion draws it, serves them all.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_FrameGroupBox || baseStyle()->name().compare(u"fusion", Qt::CaseInsensitive) != 0) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        static const QPixmap frameImage(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+        constexpr int FusionTopMargin = 3;
+        const auto *box = qobject_cast<const QGroupBox *>(widget);
+        int top = FusionTopMargin;
+        if (!box || box->isCheckable() || !box->title().isEmpty())
+            top += qMax(pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height());
+        qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), frameImage);
     }
 
 private:

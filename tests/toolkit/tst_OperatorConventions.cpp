@@ -5,16 +5,43 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QTimer>
 #include <memory>
 
 Q_DECLARE_METATYPE(MessageButtons)
 Q_DECLARE_METATYPE(MessageAnswer)
+
+namespace {
+
+// A group box holding a line edit, in `style`, as it is drawn on screen.
+QImage DrawnGroupBox(QStyle *style, const QString &title, bool checkable, bool flat)
+{
+    QGroupBox box(title);
+    box.setCheckable(checkable);
+    box.setFlat(flat);
+    auto *layout = new QVBoxLayout(&box);
+    layout->addWidget(new QLineEdit(QStringLiteral("员工编号")));
+    box.resize(240, 96);
+    box.setStyle(style);
+    for (QWidget *child : box.findChildren<QWidget *>())
+        child->setStyle(style);
+    QImage drawn(box.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    box.render(&drawn);
+    return drawn;
+}
+
+} // namespace
 
 class TestOperatorConventions : public QObject {
     Q_OBJECT
@@ -67,6 +94,31 @@ private slots:
         QTest::keyClicks(&box, typed);
         QCOMPARE(box.text(), typed);
         QCOMPARE(box.displayText(), QString(typed.size(), u'*'));
+    }
+
+    // The program's style draws a group box's frame from an image it keeps;
+    // the picture is the one the style beneath draws.
+    void groupBoxDrawnAsItsStyleDrawsIt_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("checkable");
+        QTest::addColumn<bool>("flat");
+        QTest::newRow("titled") << QStringLiteral("查询条件") << false << false;
+        QTest::newRow("untitled") << QString() << false << false;
+        QTest::newRow("checkable") << QStringLiteral("按日期") << true << false;
+        QTest::newRow("checkable, untitled") << QString() << true << false;
+        QTest::newRow("flat") << QStringLiteral("查询条件") << false << true;
+    }
+    void groupBoxDrawnAsItsStyleDrawsIt()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, checkable);
+        QFETCH(bool, flat);
+        auto *programs = qobject_cast<QProxyStyle *>(QApplication::style());
+        QVERIFY(programs);
+        const std::unique_ptr<QStyle> beneath(QStyleFactory::create(programs->baseStyle()->name()));
+        QVERIFY(beneath);
+        QCOMPARE(DrawnGroupBox(programs, title, checkable, flat), DrawnGroupBox(beneath.get(), title, checkable, flat));
     }
 
     void contextMenuReadsChinese()
