@@ -336,7 +336,9 @@ qint64 GridSource::knownEnd(bool last)
 
 // A result in the engine's order is counted, and its rowids are collected
 // only as far as the rows read need them: its first screen does not wait
-// for every rowid of a large result.
+// for every rowid of a large result. The first rowids are collected before
+// the count: a result no longer than them (a code's few rows) is counted
+// by that one read.
 void GridSource::collectRowids()
 {
     State &s = *d;
@@ -353,10 +355,13 @@ void GridSource::collectRowids()
         s.count = int(s.resultRowids.size());
         return;
     }
-    s.count = int(Scalar(s.own, QStringLiteral("SELECT count(*) FROM %1%2").arg(s.from(), s.condition()),
-                         s.parameters));
     s.resultRowids.clear();
-    collectUpTo(std::min(s.count, FirstCollected));
+    s.count = FirstCollected + 1;
+    collectUpTo(s.count);
+    s.count = int(s.resultRowids.size()) <= FirstCollected
+                  ? int(s.resultRowids.size())
+                  : int(Scalar(s.own, QStringLiteral("SELECT count(*) FROM %1%2").arg(s.from(), s.condition()),
+                               s.parameters));
 }
 
 // Collects at least `needed` rowids, at least doubling what is held, so that

@@ -332,6 +332,40 @@ private slots:
         }
     }
 
+    // A result in the order of an index is counted right whatever its size,
+    // below, at and above the rowids collected with its first read.
+    void resultInIndexOrderCountedRight_data()
+    {
+        QTest::addColumn<int>("rows");
+        for (int rows : {0, 1, 12, 256, 257, 300})
+            QTest::newRow(qPrintable(QStringLiteral("%1 rows").arg(rows))) << rows;
+    }
+    void resultInIndexOrderCountedRight()
+    {
+        QFETCH(int, rows);
+        TestDatabase db;
+        // Pay days falling as the rowids rise; the last `rows` days of 2029 are queried.
+        for (int i = 0; i < 320; ++i)
+            db.execute(QStringLiteral("INSERT INTO 员工工资 VALUES (?, '王芳', '人事部', 0, 0, 0, 0, 0, 0, 0, 0, 0, ?)"),
+                       {QStringLiteral("E%1").arg(i, 4, 10, QLatin1Char('0')), QDate(2029, 12, 31).addDays(-i)});
+        const QString where = QStringLiteral("计发时间 >= ?");
+        const QVariantList parameters{QDate(2029, 12, 31).addDays(1 - rows)};
+        RecordListModel model;
+        model.show(GridSource::Query(ModMain::DBConn(), QStringLiteral("员工工资"), where, parameters));
+        QCOMPARE(model.rowCount(), rows);
+        if (rows == 0)
+            return;
+        const auto stored = [&](int position) {
+            const QVariantList rowid = db.rows(ModMain::DBConn().selectedRowidsSql(QStringLiteral("员工工资"), where)
+                                                   + QStringLiteral(" LIMIT 1 OFFSET %1").arg(position),
+                                               parameters)
+                                           .value(0);
+            return db.rows(QStringLiteral("SELECT 员工编号 FROM 员工工资 WHERE rowid = ?"), rowid).value(0).value(0);
+        };
+        for (int at : {0, rows / 2, rows - 1})
+            QCOMPARE(Cell(model, at), stored(at).toString());
+    }
+
     // While an export reads the source on its own thread, the model shows
     // the rows it holds and reads none; given back, it reads again.
     void lentSourceIsNotRead()
