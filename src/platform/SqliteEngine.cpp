@@ -240,9 +240,13 @@ public:
     {
         readOnly_ = mode == Mode::ReadOnly;
         if (readOnly_) {
-            std::tie(db_, shelf_) = IdleFileReaders::Take(path);
-            if (db_)
-                return; // checked when first opened; its caches come with it
+            IdleFileReaders::Reader kept = IdleFileReaders::Take(path);
+            if (kept.db) {
+                db_ = kept.db; // checked when first opened; its caches come with it
+                shelf_ = std::move(kept.shelf);
+                file_ = kept.file;
+                return;
+            }
         }
         int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
         if (mode == Mode::CreateNew)
@@ -255,6 +259,8 @@ public:
             throw DbError(number, text, number);
         }
         shelf_ = std::make_shared<SqliteStatementShelf>(db_);
+        if (readOnly_)
+            file_ = IdleFileReaders::IdentityOf(path); // the file just opened, to be told from one put in its place
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, BusyTimeoutMs);
         try {
@@ -278,7 +284,7 @@ public:
         if (readOnly_) {
             if (inPicture_)
                 RunKeptQuietly(db_, *shelf_, QByteArrayLiteral("COMMIT"));
-            IdleFileReaders::Keep(path_, db_, std::move(shelf_));
+            IdleFileReaders::Keep(path_, {db_, std::move(shelf_), file_});
             return;
         }
         IdleFileReaders::WriterClosing(path_);
@@ -448,6 +454,7 @@ private:
     BookLocation location_;
     sqlite3 *db_ = nullptr;
     std::shared_ptr<SqliteStatementShelf> shelf_;
+    IdleFileReaders::FileIdentity file_; // a reader's
     QString path_;
     bool readOnly_ = false;
     bool inPicture_ = false;

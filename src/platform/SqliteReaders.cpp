@@ -16,27 +16,14 @@ constexpr std::size_t KeptReaders = 4;
 
 struct Kept {
     QString path;
-    sqlite3 *db = nullptr;
-    std::shared_ptr<SqliteStatementShelf> shelf;
-    dev_t device = 0;
-    ino_t inode = 0;
+    Reader reader;
 
     void close()
     {
-        shelf->finalizeAll();
-        sqlite3_close_v2(db);
+        reader.shelf->finalizeAll();
+        sqlite3_close_v2(reader.db);
     }
 };
-
-bool Identify(const QString &path, dev_t &device, ino_t &inode)
-{
-    struct stat file {};
-    if (stat(QFile::encodeName(path).constData(), &file) != 0)
-        return false;
-    device = file.st_dev;
-    inode = file.st_ino;
-    return true;
-}
 
 std::mutex &Guard()
 {
@@ -68,37 +55,42 @@ int WritersOf(const QString &path)
 
 } // namespace
 
+FileIdentity IdentityOf(const QString &path)
+{
+    struct stat file {};
+    if (stat(QFile::encodeName(path).constData(), &file) != 0)
+        return {};
+    return {file.st_dev, file.st_ino, true};
+}
+
 Reader Take(const QString &path)
 {
-    dev_t device = 0;
-    ino_t inode = 0;
-    const bool identified = Identify(path, device, inode);
+    const FileIdentity now = IdentityOf(path);
     const std::lock_guard<std::mutex> lock(Guard());
     std::vector<Kept> &readers = Readers();
     for (auto kept = readers.begin(); kept != readers.end(); ++kept) {
         if (kept->path != path)
             continue;
         Kept taken = std::move(*kept);
-        const bool same = identified && taken.device == device && taken.inode == inode;
         readers.erase(kept);
-        if (same)
-            return {taken.db, std::move(taken.shelf)};
+        if (now.known && taken.reader.file == now)
+            return std::move(taken.reader);
         taken.close();
         return {};
     }
     return {};
 }
 
-void Keep(const QString &path, sqlite3 *db, std::shared_ptr<SqliteStatementShelf> shelf)
+void Keep(const QString &path, const Reader &reader)
 {
-    Kept kept{path, db, std::move(shelf)};
+    Kept kept{path, reader};
     const std::lock_guard<std::mutex> lock(Guard());
-    if (WritersOf(path) == 0 || !kept.shelf->holdsEveryStatement() || !sqlite3_get_autocommit(db)
-        || !Identify(path, kept.device, kept.inode)) {
+    if (WritersOf(path) == 0 || !reader.file.known || !reader.shelf->holdsEveryStatement()
+        || !sqlite3_get_autocommit(reader.db)) {
         kept.close();
         return;
     }
-    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    sqlite3_trace_v2(reader.db, 0, nullptr, nullptr);
     std::vector<Kept> &readers = Readers();
     readers.push_back(std::move(kept));
     if (readers.size() > KeptReaders) {

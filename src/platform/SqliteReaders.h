@@ -2,7 +2,7 @@
 
 #include <QString>
 #include <memory>
-#include <utility>
+#include <sys/types.h>
 
 struct sqlite3;
 class SqliteStatementShelf;
@@ -18,15 +18,30 @@ class SqliteStatementShelf;
 // write-ahead log (a tool that only reads leaves none behind).
 namespace IdleFileReaders {
 
-using Reader = std::pair<sqlite3 *, std::shared_ptr<SqliteStatementShelf>>;
+// The file a path names: a file put in its place later (a book restored
+// from a copy) is another.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool known = false;
+    bool operator==(const FileIdentity &) const = default;
+};
+FileIdentity IdentityOf(const QString &path);
+
+struct Reader {
+    sqlite3 *db = nullptr;
+    std::shared_ptr<SqliteStatementShelf> shelf;
+    FileIdentity file; // the file it reads
+};
 
 // A kept reader of the file at `path` with its idle statements, or nulls;
 // one whose file was replaced meanwhile is closed, not handed out.
 Reader Take(const QString &path);
 // Keeps a reader whose statements are all idle on its shelf and that holds
 // no transaction while a writer of its file is open, closing the oldest
-// beyond the few kept; closes any other.
-void Keep(const QString &path, sqlite3 *db, std::shared_ptr<SqliteStatementShelf> shelf);
+// beyond the few kept; closes any other. It is handed out again only while
+// the path names the file it read.
+void Keep(const QString &path, const Reader &reader);
 // A connection that writes the file opened, or is closing.
 void WriterOpened(const QString &path);
 void WriterClosing(const QString &path);

@@ -176,8 +176,17 @@ private slots:
         reader.endPicture();
     }
 
+    // Another book put in this one's place, after the last reader closed or
+    // while one still read it: the next reader reads the book there now.
+    void replacedFileReadAsItIsNow_data()
+    {
+        QTest::addColumn<bool>("whileReading");
+        QTest::newRow("after the reader closed") << false;
+        QTest::newRow("while a reader read it") << true;
+    }
     void replacedFileReadAsItIsNow()
     {
+        QFETCH(bool, whileReading);
         TestDatabase db;
         if (db.book().onServer())
             QSKIP("a file book's replacement");
@@ -187,17 +196,23 @@ private slots:
         book.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         QVERIFY(QFile::copy(path, copy));
         {
-            Connection reader;
-            reader.openReadOnlyBeside(book);
-            QCOMPARE(Departments(reader), 0);
-        }
-        {
-            // Another book with a row, put in the place of this one.
+            // Another book with a row, to be put in the place of this one.
             Connection other;
             other.open(copy);
             other.execute(QStringLiteral("INSERT INTO 部门管理 VALUES ('行政部')"));
         }
-        QCOMPARE(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+        const auto replace = [&] {
+            QCOMPARE(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+        };
+        {
+            Connection reader;
+            reader.openReadOnlyBeside(book);
+            QCOMPARE(Departments(reader), 0);
+            if (whileReading)
+                replace();
+        }
+        if (!whileReading)
+            replace();
         Connection reader;
         reader.openReadOnlyBeside(book);
         QCOMPARE(Departments(reader), 1);
