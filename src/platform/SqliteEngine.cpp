@@ -454,7 +454,7 @@ private:
     BookLocation location_;
     sqlite3 *db_ = nullptr;
     std::shared_ptr<SqliteStatementShelf> shelf_;
-    IdleFileReaders::FileIdentity file_; // a reader's
+    IdleFileReaders::FileIdentity file_; // the file a reader opened
     QString path_;
     bool readOnly_ = false;
     bool inPicture_ = false;

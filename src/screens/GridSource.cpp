@@ -356,7 +356,7 @@ void GridSource::collectRowids()
         return;
     }
     s.resultRowids.clear();
-    s.count = FirstCollected + 1;
+    s.count = FirstCollected + 1; // not known yet: collectUpTo reads up to the count
     collectUpTo(s.count);
     s.count = int(s.resultRowids.size()) <= FirstCollected
                   ? int(s.resultRowids.size())
