@@ -147,6 +147,11 @@ void Connection::addTable(const TableSpec &table)
         execute(statement);
 }
 
+bool Connection::sendsReadsTogether() const
+{
+    return engine().sendsReadsTogether();
+}
+
 bool Connection::holdsPictures() const
 {
     return engine().holdsPictures();

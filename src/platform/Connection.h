@@ -65,6 +65,9 @@ public:
     // Whether those rowids come in rowid order, so that a query's rows can be
     // read in rowid keyset chunks as a table's are.
     bool selectsInRowidOrder() const;
+    // Whether a read sent along with the next one saves a round trip (a
+    // server book): see Statement::sendWithNextRead.
+    bool sendsReadsTogether() const;
     // How this engine takes a write's log rows (ChangeLogInsertSql).
     LogRowsForm logRowsForm() const;
     // Creates the tables in an empty book (in the caller's transaction).

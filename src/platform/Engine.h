@@ -25,6 +25,12 @@ public:
     virtual qint64 execute() = 0;
     virtual void reset() = 0;
     virtual int columnCount() const = 0;
+    // A result column's name, as the engine gives it.
+    virtual QString columnName(int column) const = 0;
+    // Sends the statement, bound as it is, along with the next statement run
+    // on its connection, in that one's round trip; false where the engine
+    // has no round trip to save (the statement then runs when first stepped).
+    virtual bool sendWithNextRead() { return false; }
     virtual QVariant value(int column) const = 0;
     virtual qint64 int64(int column) const = 0;
     virtual CellValue cell(int column) const = 0;
@@ -58,6 +64,9 @@ public:
     virtual QString selectedRowidsSql(const QString &quotedTable, const QString &where) const = 0;
     // Whether selectedRowidsSql gives the rows in rowid order.
     virtual bool selectsInRowidOrder() const = 0;
+    // Whether a read sent along with the next one saves a round trip
+    // (Statement::sendWithNextRead).
+    virtual bool sendsReadsTogether() const { return false; }
     // How a write's log rows are bound (ChangeLogInsertSql).
     virtual LogRowsForm logRowsForm() const = 0;
     // The comparison that takes two missing values as the same, spaced.

@@ -67,6 +67,7 @@ public:
     }
 
     bool selectsInRowidOrder() const override { return true; }
+    bool sendsReadsTogether() const override { return true; }
     // Three arrays rather than 117 parameters for a 13-column row: the
     // server parses, binds and plans far fewer values.
     LogRowsForm logRowsForm() const override { return LogRowsForm::Lists; }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <optional>
@@ -146,6 +147,7 @@ public:
 
     ~ServerStatement() override
     {
+        stopRiding();
         if (session_->conn && !unprepared())
             session_->unused.push_back(name_);
     }
@@ -201,6 +203,20 @@ public:
     }
 
     int columnCount() const override { return result_.result ? PQnfields(result_.result) : 0; }
+
+    QString columnName(int column) const override
+    {
+        return result_.result ? QString::fromUtf8(PQfname(result_.result, column)) : QString();
+    }
+
+    bool sendWithNextRead() override
+    {
+        if (!session_->conn)
+            return false;
+        stopRiding();
+        session_->riders.push_back(this);
+        return true;
+    }
 
     QVariant value(int column) const override
     {
@@ -287,20 +303,32 @@ private:
         PGconn *conn = session_->ready();
         if (traced_ && session_->trace)
             session_->trace(sql_);
+        bindParameters(parameters);
+        return conn;
+    }
+
+    void bindParameters(Parameters &parameters) const
+    {
         parameters.pointers.resize(values_.size());
         parameters.lengths.resize(values_.size());
         for (std::size_t i = 0; i < values_.size(); ++i) {
             parameters.pointers[i] = values_[i] ? values_[i]->constData() : nullptr;
             parameters.lengths[i] = values_[i] ? int(values_[i]->size()) : 0;
         }
-        return conn;
+    }
+
+    void stopRiding()
+    {
+        std::erase(session_->riders, this);
     }
 
     void run(ExecStatusType expected)
     {
+        stopRiding(); // run at once, not along with another
         Parameters parameters;
         PGconn *conn = startRun(parameters);
-        if (unprepared() || !session_->dueFirst.isEmpty() || session_->sideReadDue())
+        const bool ridersWait = expected == PGRES_TUPLES_OK && !session_->riders.empty();
+        if (unprepared() || !session_->dueFirst.isEmpty() || session_->sideReadDue() || ridersWait)
             result_ = runPipelined(conn, parameters, expected, false);
         else
             result_ = CheckedResult(conn,
@@ -327,6 +355,10 @@ private:
             throw LostConnection(conn);
         const QByteArray due = std::exchange(session_->dueFirst, {});
         ServerSession::SideRead *side = session_->sideReadDue() ? &*session_->sideRead : nullptr;
+        std::vector<ServerStatement *> riders;
+        if (expected == PGRES_TUPLES_OK && !commit)
+            for (EngineStatement *rider : std::exchange(session_->riders, {}))
+                riders.push_back(static_cast<ServerStatement *>(rider));
         const char *sideParameter = side ? side->parameter.constData() : nullptr;
         const bool sent =
             (due.isEmpty() || PQsendQueryParams(conn, due.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
@@ -334,6 +366,7 @@ private:
             && (!preparing || PQsendPrepare(conn, name_.constData(), serverText_.constData(), 0, nullptr))
             && PQsendQueryPrepared(conn, name_.constData(), int(values_.size()), parameters.pointers.data(),
                                    parameters.lengths.data(), binary_.data(), 0)
+            && std::all_of(riders.begin(), riders.end(), [conn](ServerStatement *rider) { return rider->sendAlong(conn); })
             && (!commit || PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0))
             && PQpipelineSync(conn);
         std::vector<ServerResult> answers = sent ? PipelineAnswers(conn) : std::vector<ServerResult>();
@@ -356,9 +389,38 @@ private:
             epoch_ = session_->epoch;
         }
         ServerResult result = answer(expected);
+        for (ServerStatement *rider : riders)
+            rider->takeAnswers(answer);
         if (commit)
             answer(PGRES_COMMAND_OK);
         return result;
+    }
+
+    // Sent along with another statement: prepared first where it is not yet.
+    bool sendAlong(PGconn *conn)
+    {
+        Parameters parameters;
+        bindParameters(parameters);
+        if (traced_ && session_->trace)
+            session_->trace(sql_);
+        sentPreparing_ = unprepared();
+        return (!sentPreparing_ || PQsendPrepare(conn, name_.constData(), serverText_.constData(), 0, nullptr))
+               && PQsendQueryPrepared(conn, name_.constData(), int(values_.size()), parameters.pointers.data(),
+                                      parameters.lengths.data(), binary_.data(), 0);
+    }
+
+    // Its answers, in the order sendAlong sent the requests.
+    template <typename Answer>
+    void takeAnswers(const Answer &answer)
+    {
+        if (sentPreparing_) {
+            answer(PGRES_COMMAND_OK);
+            prepared_ = true;
+            epoch_ = session_->epoch;
+        }
+        result_ = answer(PGRES_TUPLES_OK);
+        ran_ = true;
+        row_ = -1;
     }
 
     std::shared_ptr<ServerSession> session_;
@@ -373,6 +435,7 @@ private:
     ServerResult result_;
     bool ran_ = false;
     int row_ = -1;
+    bool sentPreparing_ = false; // sent along with another, prepared in the same pipeline
 };
 
 } // namespace

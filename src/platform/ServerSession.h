@@ -78,6 +78,9 @@ struct ServerSession {
     };
     std::optional<SideRead> sideRead;
     bool sideReadDue() const { return sideRead && !sideRead->answered; }
+    // Reads bound and waiting to go along with the next read, each then
+    // holding its rows (a grid's first screen sent with its count).
+    std::vector<EngineStatement *> riders;
 
     // The connection, or DbError::NotAllowed once it is closed.
     PGconn *open() const;

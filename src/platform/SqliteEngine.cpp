@@ -137,6 +137,8 @@ public:
 
     int columnCount() const override { return sqlite3_column_count(stmt_); }
 
+    QString columnName(int column) const override { return QString::fromUtf8(sqlite3_column_name(stmt_, column)); }
+
     QVariant value(int column) const override
     {
         switch (sqlite3_column_type(stmt_, column)) {

@@ -38,6 +38,16 @@ int Statement::columnCount() const
     return engine_->columnCount();
 }
 
+QString Statement::columnName(int column) const
+{
+    return engine_->columnName(column);
+}
+
+bool Statement::sendWithNextRead()
+{
+    return engine_->sendWithNextRead();
+}
+
 QVariant Statement::value(int column) const
 {
     return engine_->value(column);

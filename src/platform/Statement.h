@@ -38,6 +38,11 @@ public:
     void reset();
 
     int columnCount() const;
+    QString columnName(int column) const;
+    // Asks for the statement, bound as it is, to go along with the next one
+    // run on its connection, its rows then read without a round trip of
+    // their own (a server book); false where it simply runs when stepped.
+    bool sendWithNextRead();
     QVariant value(int column) const;
     qint64 int64(int column) const;
     // The value without a conversion, for readers of millions of values.

@@ -89,6 +89,7 @@ struct GridSource::State {
     std::unique_ptr<Statement> rowidsBefore; // a filtered result's rowids before a rowid, descending
     std::unique_ptr<Statement> readRowid;    // a collected result's row by rowid
     std::unique_ptr<Statement> collectFrom;  // a collected result's rowids from a place in it
+    std::unique_ptr<Statement> firstScreen;  // a result's first rows, sent along with its count
 
     State(const Connection &book, const QString &table) : book(book), table(table) {}
 
@@ -148,6 +149,37 @@ struct GridSource::State {
                 own, QStringLiteral("SELECT rowid,%1 FROM %2%3 ORDER BY rowid%4")
                          .arg(columnList(), from(), whereRowid(">="), limit()));
         return *readFrom;
+    }
+
+    // A result's first screen, every column, sent along with its count
+    // where that saves a round trip: its statement cannot name the columns,
+    // whose list comes in the same round trip.
+    void sendFirstScreenWithCount()
+    {
+        if (!own.sendsReadsTogether())
+            return;
+        firstScreen = std::make_unique<Statement>(
+            own, QStringLiteral("SELECT rowid,* FROM %1%2 ORDER BY rowid%3").arg(from(), whereRowid(">="), limit()));
+        bindKeyset(*firstScreen, std::numeric_limits<qint64>::min(), RowCache::ChunkRows);
+        if (!firstScreen->sendWithNextRead())
+            firstScreen.reset();
+    }
+
+    // Whether a read of every column gives, after the rowid, the columns
+    // shown, in order (and at most the table's own rowid after them):
+    // another desk may have changed the table since its list was read.
+    bool showsColumnsOf(const Statement &read)
+    {
+        const QStringList &shown = columnNames();
+        if (read.columnCount() < shown.size() + 1)
+            return false;
+        for (int column = 0; column < shown.size(); ++column)
+            if (read.columnName(column + 1) != shown[column])
+                return false;
+        for (int column = int(shown.size()) + 1; column < read.columnCount(); ++column)
+            if (read.columnName(column) != u"rowid")
+                return false;
+        return true;
     }
 
     Statement &rowidReader()
@@ -241,6 +273,7 @@ bool GridSource::refreshIfChanged()
 bool GridSource::beginRefresh()
 {
     State &s = *d;
+    s.firstScreen.reset(); // of the last picture
     const qint64 version = s.version;
     s.beginPicture(!s.counted);
     if (s.counted && s.version == version)
@@ -278,6 +311,7 @@ qint64 GridSource::countBound()
 
 void GridSource::release()
 {
+    d->firstScreen.reset();
     d->own.endPicture();
 }
 
@@ -309,6 +343,8 @@ const QString &GridSource::columnName(int column) const
 void GridSource::countInRowidOrder()
 {
     State &s = *d;
+    if (s.filtered)
+        s.sendFirstScreenWithCount();
     s.count = int(Scalar(s.own, QStringLiteral("SELECT count(*) FROM %1%2").arg(s.from(), s.condition()),
                          s.parameters));
     // A filtered result's ends are read when a jump needs them: its first
@@ -511,11 +547,14 @@ int GridSource::visitInRowidOrder(int first, int count, const RowVisitor &visit)
     State &s = *d;
     const bool fromTheStart = first == 0 && !s.places.contains(0);
     const qint64 start = fromTheStart ? std::numeric_limits<qint64>::min() : rowidAt(first);
-    Use read(s.rowReader());
-    s.bindKeyset(*read, start, count);
+    const std::unique_ptr<Statement> screen = std::exchange(s.firstScreen, nullptr);
+    const bool readAlong = screen && fromTheStart && count <= RowCache::ChunkRows && s.showsColumnsOf(*screen);
+    Use read(readAlong ? *screen : s.rowReader());
+    if (!readAlong)
+        s.bindKeyset(*read, start, count);
     int visited = 0;
     qint64 last = start;
-    while (read->step()) {
+    while (visited < count && read->step()) {
         last = read->int64(0);
         if (fromTheStart && visited == 0)
             s.keepPlace(0, last);
