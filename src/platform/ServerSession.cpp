@@ -363,9 +363,7 @@ private:
         const bool sent =
             (due.isEmpty() || PQsendQueryParams(conn, due.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
             && (!side || PQsendQueryPrepared(conn, side->statement, 1, &sideParameter, nullptr, nullptr, 0))
-            && (!preparing || PQsendPrepare(conn, name_.constData(), serverText_.constData(), 0, nullptr))
-            && PQsendQueryPrepared(conn, name_.constData(), int(values_.size()), parameters.pointers.data(),
-                                   parameters.lengths.data(), binary_.data(), 0)
+            && sendRun(conn, parameters, preparing)
             && std::all_of(riders.begin(), riders.end(), [conn](ServerStatement *rider) { return rider->sendAlong(conn); })
             && (!commit || PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0))
             && PQpipelineSync(conn);
@@ -383,17 +381,30 @@ private:
             side->answer = answer(PGRES_TUPLES_OK);
             side->answered = true;
         }
-        if (preparing) {
-            answer(PGRES_COMMAND_OK);
-            prepared_ = true;
-            epoch_ = session_->epoch;
-        }
+        if (preparing)
+            takePrepared(answer);
         ServerResult result = answer(expected);
         for (ServerStatement *rider : riders)
             rider->takeAnswers(answer);
         if (commit)
             answer(PGRES_COMMAND_OK);
         return result;
+    }
+
+    // The run sent into the pipeline, prepared first where `preparing`.
+    bool sendRun(PGconn *conn, const Parameters &parameters, bool preparing) const
+    {
+        return (!preparing || PQsendPrepare(conn, name_.constData(), serverText_.constData(), 0, nullptr))
+               && PQsendQueryPrepared(conn, name_.constData(), int(values_.size()), parameters.pointers.data(),
+                                      parameters.lengths.data(), binary_.data(), 0);
+    }
+
+    template <typename Answer>
+    void takePrepared(const Answer &answer)
+    {
+        answer(PGRES_COMMAND_OK);
+        prepared_ = true;
+        epoch_ = session_->epoch;
     }
 
     // Sent along with another statement: prepared first where it is not yet.
@@ -404,20 +415,15 @@ private:
         if (traced_ && session_->trace)
             session_->trace(sql_);
         sentPreparing_ = unprepared();
-        return (!sentPreparing_ || PQsendPrepare(conn, name_.constData(), serverText_.constData(), 0, nullptr))
-               && PQsendQueryPrepared(conn, name_.constData(), int(values_.size()), parameters.pointers.data(),
-                                      parameters.lengths.data(), binary_.data(), 0);
+        return sendRun(conn, parameters, sentPreparing_);
     }
 
     // Its answers, in the order sendAlong sent the requests.
     template <typename Answer>
     void takeAnswers(const Answer &answer)
     {
-        if (sentPreparing_) {
-            answer(PGRES_COMMAND_OK);
-            prepared_ = true;
-            epoch_ = session_->epoch;
-        }
+        if (sentPreparing_)
+            takePrepared(answer);
         result_ = answer(PGRES_TUPLES_OK);
         ran_ = true;
         row_ = -1;
