@@ -90,6 +90,7 @@ struct GridSource::State {
     std::unique_ptr<Statement> readRowid;    // a collected result's row by rowid
     std::unique_ptr<Statement> collectFrom;  // a collected result's rowids from a place in it
     std::unique_ptr<Statement> firstScreen;  // a result's first rows, sent along with its count
+    std::unique_ptr<Statement> sentEnds[2];  // a table's first and last rowid, sent along with its count
 
     State(const Connection &book, const QString &table) : book(book), table(table) {}
 
@@ -151,18 +152,46 @@ struct GridSource::State {
         return *readFrom;
     }
 
-    // A result's first screen, every column, sent along with its count
-    // where that saves a round trip: its statement cannot name the columns,
-    // whose list comes in the same round trip.
+    // A result's first screen, sent along with its count where that saves a
+    // round trip. Its columns are named when known; otherwise every column
+    // is read, their list coming in the same round trip.
     void sendFirstScreenWithCount()
     {
         if (!own.sendsReadsTogether())
             return;
-        firstScreen = std::make_unique<Statement>(
-            own, QStringLiteral("SELECT rowid,* FROM %1%2 ORDER BY rowid%3").arg(from(), whereRowid(">="), limit()));
+        const QString columns = names.isEmpty() ? QStringLiteral("*") : columnList();
+        firstScreen = std::make_unique<Statement>(own, QStringLiteral("SELECT rowid,%1 FROM %2%3 ORDER BY rowid%4")
+                                                           .arg(columns, from(), whereRowid(">="), limit()));
         bindKeyset(*firstScreen, std::numeric_limits<qint64>::min(), RowCache::ChunkRows);
         if (!firstScreen->sendWithNextRead())
             firstScreen.reset();
+    }
+
+    QString endSql(bool last) const
+    {
+        return QStringLiteral("SELECT rowid FROM %1%2 ORDER BY rowid%3 LIMIT 1")
+            .arg(from(), condition(), last ? QStringLiteral(" DESC") : QString());
+    }
+
+    // Both ends, sent along with the next read where that saves round trips.
+    void sendEndsAlong()
+    {
+        if (!own.sendsReadsTogether())
+            return;
+        for (const bool last : {false, true}) {
+            auto end = std::make_unique<Statement>(own, endSql(last));
+            end->bindAll(parameters);
+            if (end->sendWithNextRead())
+                sentEnds[last] = std::move(end);
+        }
+    }
+
+    // What was sent along for the last picture.
+    void dropSentReads()
+    {
+        firstScreen.reset();
+        for (std::unique_ptr<Statement> &end : sentEnds)
+            end.reset();
     }
 
     // Whether a read of every column gives, after the rowid, the columns
@@ -252,13 +281,20 @@ void GridSource::refreshKnowingCount(int count)
         refresh();
         return;
     }
-    s.beginPicture();
+    s.dropSentReads();
+    // The count of commits is read after the ends, in their picture: the
+    // picture's beginning goes with them.
+    s.beginPicture(true);
     s.places.clear();
     s.count = count;
     if (count > 0) {
+        s.sendFirstScreenWithCount();
+        s.sendEndsAlong();
         knownEnd(false);
         knownEnd(true);
     }
+    if (std::exchange(s.versionDue, false))
+        s.version = s.own.commitsSeen();
     s.counted = true;
 }
 
@@ -273,7 +309,7 @@ bool GridSource::refreshIfChanged()
 bool GridSource::beginRefresh()
 {
     State &s = *d;
-    s.firstScreen.reset(); // of the last picture
+    s.dropSentReads(); // of the last picture
     const qint64 version = s.version;
     s.beginPicture(!s.counted);
     if (s.counted && s.version == version)
@@ -309,9 +345,9 @@ qint64 GridSource::countBound()
                   {});
 }
 
+// What was sent along stays: it was read in the picture the count was.
 void GridSource::release()
 {
-    d->firstScreen.reset();
     d->own.endPicture();
 }
 
@@ -343,12 +379,13 @@ const QString &GridSource::columnName(int column) const
 void GridSource::countInRowidOrder()
 {
     State &s = *d;
-    if (s.filtered)
-        s.sendFirstScreenWithCount();
-    s.count = int(Scalar(s.own, QStringLiteral("SELECT count(*) FROM %1%2").arg(s.from(), s.condition()),
-                         s.parameters));
+    s.sendFirstScreenWithCount();
     // A filtered result's ends are read when a jump needs them: its first
     // screen reads from its start, which costs nothing to find.
+    if (!s.filtered)
+        s.sendEndsAlong();
+    s.count = int(Scalar(s.own, QStringLiteral("SELECT count(*) FROM %1%2").arg(s.from(), s.condition()),
+                         s.parameters));
     if (s.count > 0 && !s.filtered) {
         knownEnd(false);
         knownEnd(true);
@@ -362,10 +399,12 @@ qint64 GridSource::knownEnd(bool last)
     const int position = last ? s.count - 1 : 0;
     if (const auto known = s.places.find(position); known != s.places.end())
         return known->second;
-    const qint64 rowid = Scalar(s.own,
-                                QStringLiteral("SELECT rowid FROM %1%2 ORDER BY rowid%3 LIMIT 1")
-                                    .arg(s.from(), s.condition(), last ? QStringLiteral(" DESC") : QString()),
-                                s.parameters);
+    std::unique_ptr<Statement> end = std::exchange(s.sentEnds[last], nullptr);
+    if (!end) {
+        end = std::make_unique<Statement>(s.own, s.endSql(last));
+        end->bindAll(s.parameters);
+    }
+    const qint64 rowid = end->step() ? end->int64(0) : 0;
     s.keepPlace(position, rowid);
     return rowid;
 }
@@ -545,10 +584,10 @@ qint64 GridSource::walk(Statement &rowids, int reached, qint64 rowid, int direct
 int GridSource::visitInRowidOrder(int first, int count, const RowVisitor &visit)
 {
     State &s = *d;
-    const bool fromTheStart = first == 0 && !s.places.contains(0);
-    const qint64 start = fromTheStart ? std::numeric_limits<qint64>::min() : rowidAt(first);
     const std::unique_ptr<Statement> screen = std::exchange(s.firstScreen, nullptr);
-    const bool readAlong = screen && fromTheStart && count <= RowCache::ChunkRows && s.showsColumnsOf(*screen);
+    const bool readAlong = screen && first == 0 && count <= RowCache::ChunkRows && s.showsColumnsOf(*screen);
+    const bool fromTheStart = readAlong || (first == 0 && !s.places.contains(0));
+    const qint64 start = fromTheStart ? std::numeric_limits<qint64>::min() : rowidAt(first);
     Use read(readAlong ? *screen : s.rowReader());
     if (!readAlong)
         s.bindKeyset(*read, start, count);

@@ -50,9 +50,9 @@ private:
 // counts the result, keeps its rowids (8 bytes a row) as far as they have
 // been needed, and reads the values by rowid in the same picture.
 //
-// Where a round trip is saved so (a server book), a query's first screen is
-// read along with its count, every column, and taken when its columns are
-// the ones shown.
+// Where a round trip is saved so (a server book), a result's first screen
+// (and a table's ends) are read along with its count, in its picture, and
+// the screen taken when its columns are the ones shown.
 //
 // NewestFirst turns the order round to the rowids falling, the last added
 // row first (a log read from its end); such a result keeps its rowids.

@@ -117,36 +117,41 @@ private slots:
         QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
     }
 
-    // A query's rows under its headings, the columns of all or some of them:
-    // after another desk added a column, the next query shows it with its
-    // values, and a row that fills a screen, and one beyond.
+    // A query's rows (or a whole table's) under its headings, the columns of
+    // all or some of them: after another desk added a column, the next query
+    // shows it with its values, and a row that fills a screen, and one beyond.
     void queryShowsItsColumnsAsTheBookHasThem_data()
     {
         QTest::addColumn<QStringList>("columns");
         QTest::addColumn<int>("employees");
-        QTest::newRow("every column") << QStringList{} << 3;
-        QTest::newRow("every column, more than a screen") << QStringList{} << RowCache::ChunkRows + 3;
-        QTest::newRow("some of them") << QStringList{"备注", "员工姓名"} << 3;
+        QTest::addColumn<QString>("where");
+        const QString pay = QStringLiteral("底薪 = ?");
+        QTest::newRow("every column") << QStringList{} << 3 << pay;
+        QTest::newRow("every column, more than a screen") << QStringList{} << RowCache::ChunkRows + 3 << pay;
+        QTest::newRow("some of them") << QStringList{"备注", "员工姓名"} << 3 << pay;
+        QTest::newRow("the whole table, every column") << QStringList{} << 3 << QString();
+        QTest::newRow("the whole table, some of them") << QStringList{"备注", "员工姓名"} << 3 << QString();
     }
     void queryShowsItsColumnsAsTheBookHasThem()
     {
         QFETCH(QStringList, columns);
         QFETCH(int, employees);
+        QFETCH(QString, where);
         TestDatabase db;
         for (int i = 0; i < employees; ++i)
             db.execute(QStringLiteral("INSERT INTO 员工工资 (员工编号, 员工姓名, 底薪) VALUES (?, ?, 3000)"),
                        {QStringLiteral("E%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("王芳%1").arg(i)});
-        const QString where = QStringLiteral("底薪 = ?");
+        const QVariantList parameters = where.isEmpty() ? QVariantList() : QVariantList{3000};
         {
             RecordListModel before; // the columns as they were, read once
-            before.show(GridSource::Query(ModMain::DBConn(), QStringLiteral("员工工资"), where, {3000}));
+            before.show(GridSource::Query(ModMain::DBConn(), QStringLiteral("员工工资"), where, parameters));
             QCOMPARE(before.rowCount(), employees);
             QCOMPARE(before.columnCount(), 13);
         }
         ExecuteElsewhere(db, QStringLiteral("ALTER TABLE 员工工资 ADD COLUMN 备注 TEXT"));
         ExecuteElsewhere(db, QStringLiteral("UPDATE 员工工资 SET 备注 = 'R' || 员工编号"));
         RecordListModel model;
-        model.show(GridSource::Query(ModMain::DBConn(), QStringLiteral("员工工资"), where, {3000}, columns));
+        model.show(GridSource::Query(ModMain::DBConn(), QStringLiteral("员工工资"), where, parameters, columns));
         QCOMPARE(model.rowCount(), employees);
         const int last = employees - 1;
         const QString code = QStringLiteral("E%1").arg(last, 2, 10, QLatin1Char('0'));
