@@ -7,6 +7,7 @@
 #include "screens/LockableComboBox.h"
 
 #include <QDateEdit>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -47,9 +48,43 @@ QDateTime StoredDateTime(const QVariant &value)
     return WallClock(day, time.isValid() ? time : QTime(0, 0));
 }
 
-const char *const TypingLimitProperty = "typingLimit";
-const char *const StoredValueProperty = "storedValue";
-const char *const ShownFormProperty = "shownForm";
+// What a field keeps beside what it shows: the value last put in and the
+// form it was shown in, and a text box's own typing limit. Kept beside the
+// widget, not in dynamic properties: each of their looks searches the
+// widget's whole meta-object by name, and a query reads and clears several
+// fields at every press.
+struct FieldMemory {
+    QVariant stored;
+    QVariant shownForm;
+    int typingLimit = 0;
+};
+
+QHash<const QObject *, FieldMemory> &Memories()
+{
+    static auto *memories = new QHash<const QObject *, FieldMemory>; // outlives every widget
+    return *memories;
+}
+
+const FieldMemory *MemoryOf(const QWidget *field)
+{
+    const auto found = Memories().constFind(field);
+    return found == Memories().cend() ? nullptr : &*found;
+}
+
+FieldMemory &MemoryFor(QWidget *field)
+{
+    QHash<const QObject *, FieldMemory> &memories = Memories();
+    if (const auto found = memories.find(field); found != memories.end())
+        return *found;
+    QObject::connect(field, &QObject::destroyed, [](QObject *gone) { Memories().remove(gone); });
+    return memories[field];
+}
+
+int TypingLimitOf(const QWidget *field)
+{
+    const FieldMemory *memory = MemoryOf(field);
+    return memory ? memory->typingLimit : 0;
+}
 
 // What a field shows, in a form that tells whether the operator changed it.
 QVariant ShownForm(const QWidget *field)
@@ -67,14 +102,17 @@ QVariant ShownForm(const QWidget *field)
 
 void RememberStored(QWidget *field, const QVariant &value, const QVariant &shownForm)
 {
-    field->setProperty(StoredValueProperty, value);
-    field->setProperty(ShownFormProperty, shownForm);
+    FieldMemory &memory = MemoryFor(field);
+    memory.stored = value;
+    memory.shownForm = shownForm;
 }
 
 void ForgetStored(QWidget *field)
 {
-    field->setProperty(StoredValueProperty, QVariant());
-    field->setProperty(ShownFormProperty, QVariant());
+    if (const auto found = Memories().find(field); found != Memories().end()) {
+        found->stored.clear();
+        found->shownForm.clear();
+    }
 }
 
 // The box's own length cut counts UTF-16 units and can keep the first half
@@ -108,7 +146,7 @@ QLineEdit *NewTextBox(QWidget *parent, const QString &name, int maxLength)
     if (maxLength > 0)
         box->setMaxLength(maxLength);
     const int limit = box->maxLength();
-    box->setProperty(TypingLimitProperty, limit);
+    MemoryFor(box).typingLimit = limit;
     box->setValidator(new WholeCharacters(box));
     // A stored text shown beyond the limit may shrink, never grow again.
     QObject::connect(box, &QLineEdit::textEdited, box, [box, limit](const QString &text) {
@@ -188,7 +226,7 @@ void ShowValue(QWidget *field, const QVariant &value)
 {
     const QString text = DisplayText(value);
     if (auto *box = qobject_cast<QLineEdit *>(field)) {
-        const int limit = box->property(TypingLimitProperty).toInt();
+        const int limit = TypingLimitOf(box);
         if (limit > 0)
             box->setMaxLength(int(std::max<qsizetype>(limit, text.size())));
         box->setText(text);
@@ -223,9 +261,9 @@ void ShowValue(QWidget *field, const QVariant &value)
 
 QVariant FieldValue(const QWidget *field)
 {
-    const QVariant stored = field->property(StoredValueProperty);
-    if (stored.isValid() && ShownForm(field) == field->property(ShownFormProperty))
-        return stored;
+    if (const FieldMemory *memory = MemoryOf(field); memory && memory->stored.isValid()
+                                                       && ShownForm(field) == memory->shownForm)
+        return memory->stored;
     // A blank picker gives no value; otherwise what the field shows.
     if (auto *picker = qobject_cast<const QDateTimeEdit *>(field); picker && picker->date() == NoDate)
         return QVariant();
@@ -237,7 +275,7 @@ void ClearValue(QWidget *field)
     ForgetStored(field);
     if (auto *box = qobject_cast<QLineEdit *>(field)) {
         box->clear();
-        const int limit = box->property(TypingLimitProperty).toInt();
+        const int limit = TypingLimitOf(box);
         if (limit > 0)
             box->setMaxLength(limit);
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(field)) {
