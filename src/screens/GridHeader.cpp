@@ -83,7 +83,7 @@ GridHeader::Measured GridHeader::measuredNow() const
     const QAbstractItemModel *source = model();
     const auto take = [&](int section) {
         now.sections.push_back(section);
-        now.texts << (source ? source->headerData(section, orientation()).toString() : QString());
+        now.headings << (source ? source->headerData(section, orientation()) : QVariant());
     };
     int section = 0;
     for (int taken = 0; taken < MeasuredFromEachEnd && section < sections; ++section)

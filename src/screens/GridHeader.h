@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,19 +41,26 @@ protected:
 
 private:
     // What a header's size is measured from: the sections it measures with
-    // their texts (the model gives a header nothing else), and what changes
-    // the size of every section.
+    // their headings as the model gives them (it gives a header nothing
+    // else), and what changes the size of every section. A heading is kept
+    // as it comes, not as its text: rows' numbers come as numbers, and the
+    // text of each of up to 200 of them, made through the locale at every
+    // measuring, took most of a small window's measuring.
     struct Measured {
         int orientation = 0;
         std::vector<int> sections;
-        QStringList texts;
+        QVariantList headings;
         QString font;
         const QStyle *style = nullptr;
         bool sortIndicatorShown = false;
         bool operator==(const Measured &) const = default;
         friend size_t qHash(const Measured &key, size_t seed)
         {
-            return qHashMulti(seed, key.orientation, key.texts, key.font);
+            seed = qHashMulti(seed, key.orientation, key.font);
+            for (const QVariant &heading : key.headings)
+                seed = heading.typeId() == QMetaType::Int ? qHashMulti(seed, heading.toInt())
+                                                          : qHashMulti(seed, heading.toString());
+            return seed;
         }
     };
     Measured measuredNow() const;
