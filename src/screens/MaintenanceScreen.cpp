@@ -171,8 +171,9 @@ bool MaintenanceScreen::load()
     const QPoint at = settings_.place(mainWidth(), mainHeight());
     place(at.x(), at.y());
     Recordset &rs = recordset();
+    bool openedNow = false;
     try {
-        openRecordset();
+        openedNow = openRecordset();
     } catch (const DbError &error) {
         ReportFailure(error);
         return false;
@@ -180,8 +181,9 @@ bool MaintenanceScreen::load()
     try {
         // A kept recordset continues on its row, as it is stored now (another
         // desk may have changed it since, or deleted it: then the row after
-        // it); one left past its end starts again at the first.
-        if (rs.position() >= 0)
+        // it); one left past its end starts again at the first. One opened
+        // now has just read its row.
+        if (!openedNow && rs.position() >= 0)
             rs.move(rs.position());
         if (rs.recordCount() <= 0) {
             clearFieldsAndCount();
@@ -202,7 +204,7 @@ bool MaintenanceScreen::load()
     return true;
 }
 
-void MaintenanceScreen::openRecordset()
+bool MaintenanceScreen::openRecordset()
 {
     Recordset &rs = recordset();
     std::optional<qint64> leftOn;
@@ -211,15 +213,17 @@ void MaintenanceScreen::openRecordset()
             leftOn = rs.rowids()[std::size_t(rs.position())];
         rs.close();
     }
-    if (!rs.isOpen())
-        rs.openTable(settings_.table, ModMain::DBConn(), settings_.lock);
+    if (rs.isOpen())
+        return false;
+    rs.openTable(settings_.table, ModMain::DBConn(), settings_.lock);
     if (!leftOn)
-        return;
+        return true;
     // A row deleted since is gone: the window then starts at the first row.
     const std::vector<qint64> &rows = rs.rowids();
     const auto found = std::lower_bound(rows.begin(), rows.end(), *leftOn); // rowid order
     if (found != rows.end() && *found == *leftOn)
         rs.move(int(found - rows.begin()));
+    return true;
 }
 
 void MaintenanceScreen::SetEditButtons()

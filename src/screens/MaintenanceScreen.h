@@ -123,7 +123,8 @@ private:
     void putButtonsLastInTabOrder();
     void SetEditButtons();
     void SetBrowseButtons();
-    void openRecordset();
+    // Whether it opened the recordset now: its row was then read just now.
+    bool openRecordset();
     // ShowRecord / ClearFields, then the count line.
     void showRecordAndCount();
     void clearFieldsAndCount();

@@ -3,12 +3,15 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "platform/Engine.h"
 #include "platform/Platform.h"
 #include "platform/Recordset.h"
 #include "platform/ServerSql.h"
 #include "shell/DesignFit.h"
 #include "shell/FailureMessage.h"
+#include "shell/ModMain.h"
 
 #include <QTimer>
 
@@ -390,6 +393,42 @@ private slots:
         Open();
         QCOMPARE(Shown("TxtCode"), QStringLiteral("E3"));
         QCOMPARE(Shown("LblCount"), QStringLiteral("3"));
+        VERIFY_MESSAGES(script);
+    }
+
+    // A window reads the row it shows once as it opens, also where it
+    // reopens on the row left current, and shows it as it is stored now.
+    void openingReadsItsRowOnce_data()
+    {
+        QTest::addColumn<int>("movesBefore"); // -1: opened for the first time
+        QTest::addColumn<QString>("shownCode");
+        QTest::newRow("opened afresh") << -1 << "E1";
+        QTest::newRow("reopened on the first row") << 0 << "E1";
+        QTest::newRow("reopened on the row left current") << 2 << "E3";
+    }
+    void openingReadsItsRowOnce()
+    {
+        QFETCH(int, movesBefore);
+        QFETCH(QString, shownCode);
+        TestDatabase db;
+        AddEmployees(db, 3);
+        MessageScript script;
+        if (movesBefore >= 0) {
+            Open();
+            MoveTimes(movesBefore);
+            Click("CmdRetrun");
+        }
+        Connection otherDesk;
+        otherDesk.open(db.book());
+        otherDesk.execute(QStringLiteral("UPDATE 员工档案 SET 员工姓名 = '改' || 员工编号"));
+        QStringList statements;
+        ModMain::DBConn().engine().setTrace([&](const QString &sql) { statements << sql; });
+        Open();
+        ModMain::DBConn().engine().setTrace({});
+
+        QCOMPARE(statements.filter(QStringLiteral("WHERE rowid=?")).size(), 1);
+        QCOMPARE(Shown("TxtCode"), shownCode);
+        QCOMPARE(Shown("TxtName"), QStringLiteral("改") + shownCode);
         VERIFY_MESSAGES(script);
     }
 
