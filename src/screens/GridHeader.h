@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QSize>
-#include <QStringList>
 #include <QVariant>
 #include <optional>
 #include <utility>
