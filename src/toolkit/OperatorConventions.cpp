@@ -6,8 +6,8 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QProxyStyle>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOption>
 #include <QTranslator>
